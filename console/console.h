@@ -1,0 +1,105 @@
+// The console: the only way the interpreter talks to the user.  Output is a
+// stream of characters with a few control characters and escape sequences;
+// input is line-oriented with local editing; the message pump is where user
+// interface events (the break request among them) reach the interpreter.
+//
+// The operations are realised by one backend chosen at start-up: the
+// terminal (terminal.cpp) or the console window of the windowed front end.
+// Standard output and standard error go to the console, the null stream
+// (nullptr) writes into SharedTextBuffer, and any other FILE* is passed to
+// the C library unchanged.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+namespace console {
+
+constexpr int LINE_LENGTH = 160;       // characters in one input line
+constexpr int HISTORY_LINES = 15;
+constexpr int PRINTF_BUFFER = 2000;    // one formatted console write
+constexpr int SHARED_TEXT_SIZE = 260;
+
+// Colours 0..7: black, blue, green, cyan, red, magenta, brown, white.
+enum Colour { BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6, WHITE = 7 };
+constexpr int ERROR_COLOUR = RED;
+constexpr int NORMAL_COLOUR = BLACK;
+
+// Editing keys arrive from consoleGetKey as negative virtual-key codes.
+enum EditKey : int16_t {
+    KEY_END = -35, KEY_HOME = -36, KEY_LEFT = -37, KEY_UP = -38,
+    KEY_RIGHT = -39, KEY_DOWN = -40, KEY_INSERT = -45, KEY_DELETE = -46
+};
+
+extern char SharedTextBuffer[SHARED_TEXT_SIZE];
+extern int16_t sharedTextIndex;
+
+int consolePutChar(int ch);
+int consolePutStr(const char* s);
+int consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int streamPrintf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int streamVPrintf(FILE* stream, const char* format, va_list args);
+int streamPutChar(int ch, FILE* stream);
+int streamGetChar(FILE* stream);  // EOF at the end of console input
+void streamFlush(FILE* stream);
+int consoleSetForeground(int colour);
+void consoleSetBackground(int colour);
+void consoleSetBright(int bright);
+int consoleGetKey();
+char* consoleReadLine(char* buffer);
+int readTerminalChar();
+const char* consoleSelectedText();
+void consoleClearScreen();
+
+// Key mode: the terminal read hands out single keys instead of lines.
+void setKeyMode(bool keys);
+bool keyMode();
+
+// Forgets any partly read input line and the end-of-input state, so the
+// next read of standard input starts a fresh line.
+void clearInputState();
+
+// The history of entered lines; slot 0 is the most recent.
+const char* historyLine(int slot);
+
+// ---------------------------------------------------------------- pump
+
+// The message pump is called at every reduction, so its fast path is one
+// counter step: the backend does real work only when the counter runs out.
+namespace detail {
+extern int pumpCountdown;
+int pumpSlow();
+}
+inline int consolePumpMessages() {
+    if (--detail::pumpCountdown > 0) return 0;
+    return detail::pumpSlow();
+}
+// Makes the next pump call do its real work (a break request, new input).
+void requestPump();
+
+// ---------------------------------------------------------------- backend
+
+// What a front end supplies.  Every entry must be set.
+struct Backend {
+    void (*putChar)(int ch, bool errorStream);
+    void (*flush)();
+    void (*setAttribute)(int foreground, int background, bool bright);
+    // Reads one line into buffer (at most LINE_LENGTH characters, NUL
+    // terminated, no newline).  Returns false at the end of input.
+    bool (*readLine)(char* buffer);
+    int (*getKey)();            // EOF at the end of input
+    int (*pump)();              // real work of the pump; returns keys waiting
+    int pumpInterval;           // fast-path calls between real pumps
+    const char* (*selectedText)();
+    void (*clearScreen)();
+};
+void installBackend(const Backend* backend);
+const Backend* currentBackend();
+
+// The terminal backend, installed by the terminal front end.
+void installTerminal();
+// Puts the terminal back into its normal mode (also done on every exit).
+void restoreTerminal();
+
+}  // namespace console

@@ -1,0 +1,65 @@
+// The control broadcast, the driver's own control step, and the hooks of a
+// windowed front end (message boxes, cursors, the main window).
+#include "static/analysis.h"
+#include "compiler/compiler.h"
+#include "console/console.h"
+#include "driver/driver.h"
+#include "input/input.h"
+#include "machine/machine.h"
+#include "prims/prims.h"
+#include "storage/storage.h"
+#include "types/types.h"
+
+namespace driver {
+
+namespace {
+
+const UserInterface* ui = nullptr;
+
+}  // namespace
+
+int broadcastControl(int code) {
+    control(code);
+    storage::control(code);
+    input::control(code);
+    analysis::control(code);
+    types::control(code);
+    compiler::control(code);
+    machine::control(code);
+    prims::control(code);
+    int result = 0;
+    for (storage::PrimModule* m = storage::primModules(); m; m = m->next)
+        if (m->control) m->control(code);
+    return result;
+}
+
+void control(int code) {
+    switch (code) {
+    case RESET:
+        console::setKeyMode(false);
+        setCursor(ARROW_CURSOR);
+        break;
+    case BREAK:
+        console::setKeyMode(false);
+        setCursor(ARROW_CURSOR);
+        break;
+    case EXIT:
+        console::setKeyMode(false);
+        if (ui && ui->destroyMainWindow) ui->destroyMainWindow();
+        break;
+    default: break;
+    }
+}
+
+void installUserInterface(const UserInterface* newUi) { ui = newUi; }
+
+void showMessageBox(const char* text) {
+    if (ui && ui->messageBox) ui->messageBox(text);
+}
+
+int setCursor(int cursor) {
+    if (ui && ui->setCursor) return ui->setCursor(cursor);
+    return ARROW_CURSOR;
+}
+
+}  // namespace driver

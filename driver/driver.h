@@ -1,0 +1,127 @@
+// The interpreter driver: start-up, the command loop, the control broadcast,
+// options, script loading, and the one error convention every subsystem
+// uses to report a problem and return to the prompt.
+#pragma once
+
+#include <cstdio>
+
+#include "storage/storage.h"
+
+namespace driver {
+
+// ---------------------------------------------------------------- control
+
+// Codes sent to every subsystem's control entry.
+enum ControlCode { RESET = 1, MARK = 2, INSTALL = 3, EXIT = 4, BREAK = 5 };
+
+// Calls the control entries in the fixed order driver, storage, input,
+// static analysis, type checker, compiler, machine, primitives, then the
+// registered primitive modules.  Returns the last result.
+int broadcastControl(int code);
+
+// The driver's own control step.
+void control(int code);
+
+// ---------------------------------------------------------------- start-up
+
+[[noreturn]] void interpreterMain(int argc, char** argv);
+
+// Command codes returned by readCommand.
+enum Command {
+    EDIT = 0, FIND = 1, LOAD = 2, ALSO = 3, PROJECT = 4, RELOAD = 5,
+    EVAL = 6, TYPEOF = 7, HELP = 8, NAMES = 9, BADCMD = 10, SET = 11,
+    QUIT = 12, SYSTEM = 13, CHGDIR = 14, INFO = 15, COLLECT = 16,
+    SETMODULE = 17, NOCMD = 18
+};
+
+struct CommandEntry {
+    const char* text;
+    Command code;
+};
+extern const CommandEntry commandTable[];
+
+// ---------------------------------------------------------------- errors
+
+// The non-local jump back to the command loop.  Only the command loop (and a
+// catching evaluation) catches it; nothing else may.
+struct RecoveryJump {};
+
+// Error convention: set the error colour, errorHeader(line), print the
+// message on stderr, set the normal colour, errorEnd().  errorMessage does
+// all five steps for a message that is one formatted text.
+void errorHeader(int line);
+[[noreturn]] void errorEnd();
+[[noreturn]] void errorMessage(int line, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+[[noreturn]] void internalError(const char* tag);
+[[noreturn]] void fatalError(const char* message);
+[[noreturn]] void interrupt();
+[[noreturn]] void endErrorOutput();
+bool setBreakEnabled(bool enabled);
+bool breakEnabled();
+// Called by the console's message pump when the user asked for a break:
+// interrupts at once while interruption is enabled, otherwise holds it.
+void breakSignal();
+
+// Name of the file being read (shown in error headers), or nullptr.
+void setCurrentFile(const char* name);
+const char* currentFile();
+
+// The last file to edit and its line (":edit" with no argument).
+void setLastEdit(const char* name, int line);
+const char* lastEditFile();
+int lastEditLine();
+
+// Hooks run by errorHeader: end an active progress line and print pending
+// evaluation statistics.  Later parts of the driver install them.
+void endProgressLine();
+void printPendingStatistics();
+
+// ---------------------------------------------------------------- user interface
+
+// What a windowed front end adds to the console: message boxes, cursors and
+// the main window.  The terminal installs none of these, and every call is
+// then a no-op.
+enum Cursor { ARROW_CURSOR = 0, BUSY_CURSOR = 1, GC_CURSOR = 2 };
+struct UserInterface {
+    void (*messageBox)(const char* text);  // error icon, application title
+    int (*setCursor)(int cursor);          // returns the previous cursor
+    void (*destroyMainWindow)();           // on EXIT
+    void (*setEditFile)(const char* name); // file the editor button opens
+};
+void installUserInterface(const UserInterface* ui);
+void showMessageBox(const char* text);
+int setCursor(int cursor);
+
+// ---------------------------------------------------------------- scripts
+
+// Called by the parser with the list of imported module identifiers of the
+// module being read: queues the scripts of modules not yet read before it.
+// True when any was queued, so that the current script is read again later.
+bool chaseImports(storage::Cell imports);
+
+// Finds a script as the loader does: beside `along` (when given), on the
+// search path, then as given, each with "", ".hs" and ".lhs" appended.
+// Writes the absolute name into result (PATH_MAX bytes) and returns true,
+// or returns false when there is no such readable file.
+bool resolveScriptPath(const char* along, const char* name, char* result);
+
+// Progress line shown while a script is processed: "Parsing" with the
+// file size as goal, then the later phases with their numbers of bindings.
+void setGoal(const char* text, long total);
+void soFar(long n);
+void goalDone();
+
+// ---------------------------------------------------------------- options
+
+// Toggles are named by one character; the settings below are those the
+// foundations need.  The full option syntax lives in options.cpp.
+bool toggle(char letter);
+void setToggle(char letter, bool on);
+const char* repeatString();  // the repeat-last-expression string
+
+// The "{Tarn}" home directory: TARNHOME, or the source tree when running
+// from the build tree, or the installed share directory.
+const char* tarnHome();
+
+}  // namespace driver

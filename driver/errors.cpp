@@ -1,0 +1,137 @@
+// Error reporting and interruption.  Every error a user can cause is printed
+// in one format and ends the command by the jump back to the command loop,
+// a C++ exception that only the loop catches.  Nothing is unwound by hand:
+// each subsystem's RESET step puts its state right afterwards.
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "driver/driver.h"
+#include "driver/internal.h"
+
+namespace driver {
+
+namespace {
+
+struct State {
+    std::string currentFile;
+    bool haveCurrentFile = false;
+    std::string lastEditFile;
+    int lastEditLine = 0;
+    bool breakEnabled = false;
+    bool breakPending = false;
+};
+State state;
+
+}  // namespace
+
+void setCurrentFile(const char* name) {
+    state.haveCurrentFile = name != nullptr;
+    state.currentFile = name ? name : "";
+}
+
+const char* currentFile() { return state.haveCurrentFile ? state.currentFile.c_str() : nullptr; }
+
+void setLastEdit(const char* name, int line) {
+    state.lastEditFile = name ? name : "";
+    state.lastEditLine = line;
+}
+
+const char* lastEditFile() { return state.lastEditFile.empty() ? nullptr : state.lastEditFile.c_str(); }
+int lastEditLine() { return state.lastEditLine; }
+
+// ERROR "file" (line n): ...
+void errorHeader(int line) {
+    endProgressLine();
+    printPendingStatistics();
+    console::streamPrintf(stderr, "ERROR");
+    if (state.haveCurrentFile) {
+        console::streamPrintf(stderr, " \"%s\"", state.currentFile.c_str());
+        setLastEdit(state.currentFile.c_str(), line);
+        if (line != 0) console::streamPrintf(stderr, " (line %d)", line);
+        setCurrentFile(nullptr);
+    }
+    console::streamPrintf(stderr, ": ");
+    console::streamFlush(stderr);
+}
+
+void errorEnd() {
+    console::streamPutChar('\n', stderr);
+    console::streamFlush(stderr);
+    throw RecoveryJump{};
+}
+
+void errorMessage(int line, const char* format, ...) {
+    console::consoleSetForeground(console::ERROR_COLOUR);
+    errorHeader(line);
+    va_list args;
+    va_start(args, format);
+    console::streamVPrintf(stderr, format, args);
+    va_end(args);
+    console::consoleSetForeground(console::NORMAL_COLOUR);
+    errorEnd();
+}
+
+void internalError(const char* tag) {
+    std::string text = std::string("INTERNAL ERROR: ") + tag;
+    showMessageBox(text.c_str());
+    endProgressLine();
+    printPendingStatistics();
+    console::streamPrintf(stdout, "%s\n", text.c_str());
+    console::streamFlush(stdout);
+    throw RecoveryJump{};
+}
+
+void fatalError(const char* message) {
+    std::string text = std::string("FATAL ERROR: ") + message;
+    showMessageBox(text.c_str());
+    console::streamFlush(stdout);
+    console::streamPrintf(stdout, "\n%s\n", text.c_str());
+    console::streamFlush(stdout);
+    broadcastControl(EXIT);
+    std::exit(1);
+}
+
+bool setBreakEnabled(bool enabled) {
+    bool old = state.breakEnabled;
+    state.breakEnabled = enabled;
+    if (enabled && state.breakPending) {
+        state.breakPending = false;
+        interrupt();
+    }
+    return old;
+}
+
+bool breakEnabled() { return state.breakEnabled; }
+
+void breakSignal() {
+    if (state.breakEnabled)
+        interrupt();
+    else
+        state.breakPending = true;
+}
+
+void interrupt() {
+    showMessageBox("Interrupted!");
+    console::consoleSetForeground(console::ERROR_COLOUR);
+    console::streamPrintf(stdout, "{Interrupted!}\n");
+    console::consoleSetForeground(console::NORMAL_COLOUR);
+    state.breakPending = false;
+    state.breakEnabled = true;
+    broadcastControl(BREAK);
+    endProgressLine();
+    printPendingStatistics();
+    console::streamFlush(stdout);
+    console::clearInputState();
+    throw RecoveryJump{};
+}
+
+void endErrorOutput() {
+    endProgressLine();
+    printPendingStatistics();
+    errorEnd();
+}
+
+}  // namespace driver

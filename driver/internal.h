@@ -1,0 +1,57 @@
+// Declarations shared by the files of the driver and by nothing else.
+#pragma once
+
+#include <string>
+
+#include "storage/storage.h"
+
+namespace driver {
+
+// ---------------------------------------------------------------- options
+
+void applyOptionString(const char* text);
+bool applyOptionWord(const char* word);
+void optionHelp();
+const char* optionsToText();
+void setOptionDefaults();        // editor and search path, at initialisation
+const char* promptFormat();
+const char* searchPath();
+const char* editorCommand();     // nullptr when no editor is set
+int requestedHeapSize();
+void noteHeapCreated();      // the heap size is fixed from now on
+
+// ---------------------------------------------------------------- scripts
+
+constexpr int SCRIPT_CAPACITY = 64;
+
+void initScripts();              // slot 0 reserved for the prelude
+void addScriptFile(const char* name, bool search);
+void setPreludeFile(const char* fullName);
+void dropScriptNamesFrom(int n);
+void readScriptFiles(int n);
+int scriptsRead();
+const char* scriptFileName(int i);
+int namesUsed();
+void loadProject(const char* name);
+void forgetProject();
+bool projectLoaded();
+void projectCommand();
+void loadCommand();
+void alsoCommand();
+void showSession();
+
+
+// ---------------------------------------------------------------- prompt
+
+// The module named by ":module" if it exists, else the last one loaded.
+storage::Module currentEvaluationModule();
+// The current evaluation module's name for the prompt.
+const char* evaluationModuleName();
+void setEvaluationModule(const char* name);
+std::string objToStr(storage::Module m, storage::Cell object);
+void evaluateCommand();
+void typeCommand();
+void namesCommand();
+void moduleCommand();
+
+}  // namespace driver

@@ -1,0 +1,231 @@
+// Cells: the heap of pairs and its allocation, the kind of a
+// cell, boxed integers and floats, and the identifier tests on syntax cells.
+#include <cstdio>
+#include <cstring>
+
+#include "driver/driver.h"
+#include "storage/internal.h"
+
+namespace storage {
+
+namespace detail {
+
+Cell* fstBase = nullptr;
+Cell* sndBase = nullptr;
+Cell freeList = NIL;
+int32_t allocCount = 0;
+bool stressActive = false;
+
+// The free list is empty (or the stress switch asks for a collection): the
+// arguments wait in the allocation roots, where the collector marks them and
+// may replace an indirection by its target, and are reloaded afterwards.
+// collectGarbage either leaves at least 1000 free pairs or does not return.
+Cell makePairSlow(Cell a, Cell b) {
+    HeapState& heap = state().heap;
+    heap.allocRoots[0] = a;
+    heap.allocRoots[1] = b;
+    collectGarbage();
+    a = heap.allocRoots[0];
+    b = heap.allocRoots[1];
+    heap.allocRoots[0] = NIL;
+    heap.allocRoots[1] = NIL;
+    Cell p = freeList;
+    freeList = snd(p);
+    fst(p) = a;
+    snd(p) = b;
+    ++allocCount;
+    return p;
+}
+
+namespace {
+
+// The bases point heapSize elements past the array starts, so that pair p
+// (-heapSize..-1) is element heapSize + p.
+void setBases() {
+    HeapState& heap = state().heap;
+    fstBase = heap.fstArray.get() + heap.size;
+    sndBase = heap.sndArray.get() + heap.size;
+}
+
+}  // namespace
+
+void installHeap() {
+    HeapState& heap = state().heap;
+    int size = heap.requestedSize;
+    heap.size = 0;
+    fstBase = nullptr;
+    sndBase = nullptr;
+    freeList = NIL;
+    if (!allocateZeroed(heap.fstArray, size) || !allocateZeroed(heap.sndArray, size)) {
+        heap.fstArray.reset();
+        heap.sndArray.reset();
+        driver::errorMessage(0, "Cannot allocate heap storage (%d cells)", size);
+    }
+    heap.size = size;
+    setBases();
+    // Free list -1, -2, ..., -size, so that the first allocations take the
+    // least negative pairs; later sweeps hand out the most negative first.
+    for (int i = 1; i < size; ++i) {
+        fst(static_cast<Cell>(-i)) = FREE_PAIR;
+        snd(static_cast<Cell>(-i)) = static_cast<Cell>(-(i + 1));
+    }
+    fst(static_cast<Cell>(-size)) = FREE_PAIR;
+    snd(static_cast<Cell>(-size)) = NIL;
+    freeList = -1;
+    heap.allocRoots[0] = NIL;
+    heap.allocRoots[1] = NIL;
+    heap.floatRoot = NIL;
+    allocCount = 0;
+}
+
+void resetHeap() {
+    HeapState& heap = state().heap;
+    if (heap.size == 0) return;
+    setBases();
+    heap.allocRoots[0] = NIL;
+    heap.allocRoots[1] = NIL;
+    heap.floatRoot = NIL;
+}
+
+void markHeapRoots() {
+    HeapState& heap = state().heap;
+    heap.allocRoots[0] = markLive(heap.allocRoots[0]);
+    heap.allocRoots[1] = markLive(heap.allocRoots[1]);
+    heap.floatRoot = markLive(heap.floatRoot);
+}
+
+}  // namespace detail
+
+using detail::state;
+
+int heapSize() {
+    const detail::HeapState& heap = state().heap;
+    return heap.size != 0 ? heap.size : heap.requestedSize;
+}
+
+// Clamped to the allowed range; takes effect at the next INSTALL, so the
+// size of an existing heap never changes (the driver reports the attempt).
+void setHeapSize(int pairs) {
+    if (pairs < MIN_HEAP_SIZE) pairs = MIN_HEAP_SIZE;
+    if (pairs > MAX_HEAP_SIZE) pairs = MAX_HEAP_SIZE;
+    state().heap.requestedSize = pairs;
+}
+
+bool heapInstalled() { return state().heap.size != 0; }
+
+int32_t allocationCount() { return detail::allocCount; }
+void clearAllocationCount() { detail::allocCount = 0; }
+
+// A walk of the free list: for ":gc" and the tests, not for hot paths.
+int freeCount() {
+    int n = 0;
+    for (Cell p = detail::freeList; p != NIL; p = snd(p)) ++n;
+    return n;
+}
+
+// The range tests, cheapest first, in the order the bands are checked.
+Cell cellKind(Cell c) {
+    if (isPair(c)) {
+        Cell tag = fst(c);
+        if (isTag(tag)) return tag;
+        return AP;
+    }
+    if (c < TUPLE_BASE) return c;
+    if (c >= SMALL_INT_BASE) return INT_VALUE;
+    if (c >= DICT_SELECTOR_BASE) {
+        if (c >= CLASS_BASE) return c >= CHAR_BASE ? CHAR_VALUE : CLASS;
+        return c >= INSTANCE_BASE ? INSTANCE : DICT_SELECTOR;
+    }
+    if (c >= TYCON_BASE) return c >= NAME_BASE ? NAME : TYCON;
+    if (c >= MODULE_BASE) return MODULE;
+    if (c >= OFFSET_BASE) return OFFSET;
+    return TUPLE;
+}
+
+void overwrite(Cell dst, Cell src) {
+    if (!isPair(dst) || !isPair(src)) driver::internalError("overwrite");
+    fst(dst) = fst(src);
+    snd(dst) = snd(src);
+}
+
+bool isBignum(Cell c) { return c == BIG_ZERO || isTagged(c, BIG_POS) || isTagged(c, BIG_NEG); }
+
+// ---------------------------------------------------------------- floats
+
+// pair(BOXED_FLOAT, pair(makeInt(low 16 bits), makeInt(high 16 bits))).  The
+// low half may be a fresh boxed integer, so it waits in the float root while
+// the high half is made; the last two pairs are protected by makePair.
+Cell makeFloat(double x) {
+    float single = static_cast<float>(x);
+    uint32_t bits;
+    std::memcpy(&bits, &single, sizeof bits);
+    detail::HeapState& heap = state().heap;
+    heap.floatRoot = makeInt(static_cast<int16_t>(bits & 0xffff));
+    Cell high = makeInt(static_cast<int16_t>(bits >> 16));
+    Cell halves = makePair(heap.floatRoot, high);
+    Cell result = makePair(BOXED_FLOAT, halves);
+    heap.floatRoot = NIL;
+    return result;
+}
+
+float floatValue(Cell c) {
+    Cell halves = snd(c);
+    uint32_t low = static_cast<uint16_t>(intValue(fst(halves)));
+    uint32_t high = static_cast<uint16_t>(intValue(snd(halves)));
+    uint32_t bits = low | (high << 16);
+    float single;
+    std::memcpy(&single, &bits, sizeof single);
+    return single;
+}
+
+bool isFloat(Cell c) { return isTagged(c, BOXED_FLOAT); }
+
+// "%g" reads back as an integer when it has neither a point nor an exponent
+// marker; ".0" is inserted before the exponent (1.0e+20) or at the end (3.0).
+const char* floatToText(double x) {
+    static char buffer[64];
+    char formatted[48];
+    std::snprintf(formatted, sizeof formatted, "%g", x);
+    size_t cut = std::strcspn(formatted, ".eE");
+    if (formatted[cut] == '.') {
+        std::strcpy(buffer, formatted);
+        return buffer;
+    }
+    std::memcpy(buffer, formatted, cut);
+    std::memcpy(buffer + cut, ".0", 2);
+    std::strcpy(buffer + cut + 2, formatted + cut);
+    return buffer;
+}
+
+// ---------------------------------------------------------------- identifiers
+
+namespace {
+
+bool hasTag(Cell c, Cell a, Cell b) { return isPair(c) && (fst(c) == a || fst(c) == b); }
+
+}  // namespace
+
+bool isVar(Cell c) { return hasTag(c, VAR_NAME, VAR_SYMBOL) || isTagged(c, DICT_PARAM); }
+bool isCon(Cell c) { return hasTag(c, CON_NAME, CON_SYMBOL); }
+bool isQualIdent(Cell c) { return isTagged(c, QUAL_NAME); }
+bool isQVar(Cell c) { return hasTag(c, VAR_NAME, VAR_SYMBOL) || (isQualIdent(c) && isVar(qualIdent(c))); }
+bool isQCon(Cell c) { return isCon(c) || (isQualIdent(c) && isCon(qualIdent(c))); }
+bool isIdent(Cell c) { return hasTag(c, VAR_NAME, VAR_SYMBOL) || isCon(c) || isQualIdent(c); }
+
+Cell mkVar(Text t) { return makePair(VAR_NAME, t); }
+Cell mkCon(Text t) { return makePair(CON_NAME, t); }
+
+const char* tagName(Cell tag) {
+    switch (tag) {
+#define TAG(name, value) \
+    case value: return #name;
+#define ATOM(name, value) \
+    case value: return #name;
+#include "storage/tags.def"
+#undef TAG
+#undef ATOM
+    default: return nullptr;
+    }
+}
+
+}  // namespace storage

@@ -1,0 +1,354 @@
+// The garbage collector and the flat resource space.
+//
+// Mark and sweep, with the mark bits in a bit map outside the pairs (bit
+// (-p - 1) mod 16 of word (-p - 1) / 16 for pair p), so that a pair needs no
+// header and the sweep is one pass over a small map.  Roots come from every
+// subsystem's MARK step and, while the front end works, from a conservative
+// scan of the machine stack.  Marking follows snd chains iteratively and
+// recurses only through fst; it collapses chains of indirections on the way.
+//
+// Dictionaries live in flat resource space, two arrays of FLAT_SPACE_SIZE
+// words of which one is current.  A block is [n, dictionary pair, slot 1 ..
+// slot n] (so slot 0, the dictionary itself, is word 1).  Marking copies the
+// block of every live DICT_BLOCK pair to the spare space, scans the copies'
+// slots, then points each pair at its copy and swaps the spaces: flat space
+// is compacted by every collection and never fragments.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "console/console.h"
+#include "driver/driver.h"
+#include "storage/internal.h"
+
+namespace storage {
+
+using detail::isHeapPair;
+using detail::state;
+
+namespace {
+
+// A collection must leave at least this many free pairs.
+constexpr int MIN_RECOVERED = 1000;
+constexpr const char* BLACK_HOLE_NAME = "_Gc Black Hole";
+constexpr int BLOCK_HEADER = 2;  // the slot count and the back reference
+
+detail::CollectorState& gc() { return state().gc; }
+
+inline int markIndex(Cell p) { return -p - 1; }
+inline void setMark(Cell p) {
+    int i = markIndex(p);
+    gc().markBits[i >> 4] = static_cast<uint16_t>(gc().markBits[i >> 4] | (1u << (i & 15)));
+}
+inline bool marked(Cell p) {
+    int i = markIndex(p);
+    return (gc().markBits[i >> 4] >> (i & 15)) & 1u;
+}
+inline bool isDataTag(Cell c) { return c >= 1 && c < FIRST_TRACED_TAG; }
+
+// Follows the chain of INDIRECT pairs from c (an INDIRECT pair), reversing
+// the links and making each pair INDIRECT_BUSY, to the first cell that is
+// not an INDIRECT pair.  Finding a busy pair there means a cycle, whose
+// value is the black hole.  The walk back makes every pair of the chain an
+// indirection straight to that target, which is returned for the caller to
+// store in place of its reference.
+Cell collapseIndirections(Cell c) {
+    Cell back = NIL;  // reversed links; every visited cell is a pair, so NIL ends them
+    Cell current = c;
+    Cell target;
+    for (;;) {
+        Cell next = snd(current);
+        fst(current) = INDIRECT_BUSY;
+        snd(current) = back;
+        back = current;
+        if (!isHeapPair(next) || fst(next) != INDIRECT) {
+            target = next;
+            break;
+        }
+        current = next;
+    }
+    if (isHeapPair(target) && fst(target) == INDIRECT_BUSY) target = detail::blackHoleFor(c);
+    while (back != NIL) {
+        Cell previous = snd(back);
+        fst(back) = INDIRECT;
+        snd(back) = target;
+        back = previous;
+    }
+    return target;
+}
+
+// The tag waits in snd while fst says DICTMOVED; once every block has been
+// copied the collection puts it back and points snd at the copy.
+void copyBlock(Cell dict) {
+    detail::CollectorState& g = gc();
+    const Cell* block = g.flatCurrent.get() + snd(dict);
+    int words = block[0] + BLOCK_HEADER;
+    snd(dict) = fst(dict);
+    fst(dict) = DICTMOVED;
+    std::memcpy(g.flatSpare.get() + g.spareTop, block, sizeof(Cell) * words);
+    g.spareTop += words;
+}
+
+// The snd chain of markLive from the marked pair p.
+void markSndChain(Cell p) {
+    for (;;) {
+        Cell s = snd(p);
+        if (!isHeapPair(s)) return;
+        if (fst(s) == INDIRECT) {
+            s = collapseIndirections(s);
+            snd(p) = s;
+            if (!isHeapPair(s)) return;
+        }
+        Cell tag = fst(s);
+        if (tag == DICT_BLOCK) {
+            copyBlock(s);
+            setMark(s);
+            return;
+        }
+        if (tag == DICTMOVED) {
+            setMark(s);
+            return;
+        }
+        if (marked(s)) return;
+        setMark(s);
+        if (isHeapPair(tag))
+            fst(s) = markLive(tag);
+        else if (isDataTag(tag))
+            return;
+        p = s;
+    }
+}
+
+// Step 5: the slots of the copied blocks, including blocks appended while
+// scanning (dictionaries reached from slots).
+void scanCopiedBlocks() {
+    detail::CollectorState& g = gc();
+    for (int start = 0; start < g.spareTop; start += g.flatSpare[start] + BLOCK_HEADER) {
+        int slots = g.flatSpare[start];
+        for (int k = 0; k < slots; ++k) {
+            Cell& slot = g.flatSpare[start + BLOCK_HEADER + k];
+            slot = markLive(slot);
+        }
+    }
+}
+
+// Step 6: each moved dictionary gets its tag back and its new block start.
+void installCopiedBlocks() {
+    detail::CollectorState& g = gc();
+    for (int start = 0; start < g.spareTop; start += g.flatSpare[start] + BLOCK_HEADER) {
+        Cell dict = g.flatSpare[start + 1];
+        fst(dict) = snd(dict);
+        snd(dict) = static_cast<Cell>(start);
+    }
+    std::swap(g.flatCurrent, g.flatSpare);
+    g.flatTop = g.spareTop;
+}
+
+// Step 9: every unmarked pair goes on the free list, pair -1 first, so the
+// most negative pairs are handed out first.
+int sweep() {
+    const detail::CollectorState& g = gc();
+    int size = state().heap.size;
+    Cell freeList = NIL;
+    int recovered = 0;
+    for (int word = 0; word < g.markWords; ++word) {
+        unsigned bits = g.markBits[word];
+        if (bits == 0xffffu) continue;
+        for (int bit = 0; bit < 16; ++bit) {
+            int i = word * 16 + bit;
+            if (i >= size) break;
+            if ((bits >> bit) & 1u) continue;
+            Cell p = static_cast<Cell>(-i - 1);
+            snd(p) = freeList;
+            fst(p) = FREE_PAIR;
+            freeList = p;
+            ++recovered;
+        }
+    }
+    detail::freeList = freeList;
+    return recovered;
+}
+
+void gcMessage(const char* text) {
+    console::streamPrintf(stdout, "%s", text);
+    console::streamFlush(stdout);
+}
+
+// Every aligned 16-bit word from this frame to the recorded stack base is a
+// possible cell.  It runs in a frame deeper than collectGarbage, whose
+// prologue spilled the callee-saved registers (__builtin_unwind_init), so
+// cells that callers kept in registers lie in the scanned range.  The frame
+// address is used rather than a local's address because AddressSanitizer
+// may move address-taken locals off the machine stack; the reads are not
+// instrumented since they cross other frames' red zones.  (Cells in locals
+// that AddressSanitizer's detect_stack_use_after_return moves into its heap
+// "fake frames" are invisible here: leave that option off, its default.)
+__attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
+    const detail::CollectorState& g = gc();
+    if (g.stackBase == nullptr) return;
+    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    auto base = reinterpret_cast<uintptr_t>(g.stackBase);
+    if (((base - here) & 1u) != 0) driver::internalError("gcCStack");
+    uintptr_t low = std::min(here, base);
+    uintptr_t high = std::max(here, base);
+    for (uintptr_t a = low; a <= high; a += sizeof(Cell)) markPossibleCell(*reinterpret_cast<const volatile Cell*>(a));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- marking
+
+Cell markLive(Cell c) {
+    if (!isHeapPair(c)) return c;
+    if (fst(c) == INDIRECT) {
+        c = collapseIndirections(c);
+        if (!isHeapPair(c)) return c;
+    }
+    Cell tag = fst(c);
+    if (tag == DICT_BLOCK) {
+        copyBlock(c);
+        setMark(c);
+        return c;
+    }
+    if (tag == DICTMOVED) {
+        setMark(c);
+        return c;
+    }
+    if (marked(c)) return c;
+    setMark(c);
+    if (isHeapPair(tag))
+        fst(c) = markLive(tag);
+    else if (isDataTag(tag))
+        return c;
+    markSndChain(c);
+    return c;
+}
+
+// A stack word cannot be updated, so an indirection it holds is kept (and
+// marked) rather than collapsed.
+void markPossibleCell(Cell w) {
+    if (!isHeapPair(w)) return;
+    if (fst(w) == INDIRECT) {
+        setMark(w);
+        markSndChain(w);
+        return;
+    }
+    markLive(w);
+}
+
+bool detail::isMarked(Cell p) { return marked(p); }
+
+void setBlackHole(Name n) { state().tables.blackHole = n; }
+
+// The name is made by the primitives' INSTALL, after storage's; it is looked
+// up (without interning) the first time a cycle is found.  Until it exists a
+// cycle collapses to a one-pair cycle: its first pair becomes an indirection
+// to itself, which keeps the meaning "no value" and stays marked.
+Cell detail::blackHoleFor(Cell cycleEntry) {
+    Name& known = state().tables.blackHole;
+    if (known == NIL) {
+        int16_t t = lookupText(BLACK_HOLE_NAME);
+        for (Name n = NAME_BASE; t != NO_TEXT && n < nameHwm(); ++n)
+            if (name(n).text == t) {
+                known = n;
+                break;
+            }
+    }
+    return known != NIL ? known : cycleEntry;
+}
+
+// ---------------------------------------------------------------- collection
+
+// Roots owned by storage itself; the scan comes last only for clarity.
+void detail::markStorageRoots() {
+    markTableRoots();
+    markTextRoots();
+    markHeapRoots();
+    markHandleRoots();
+    if (gc().scanStack) scanMachineStack();
+}
+
+__attribute__((noinline)) void collectGarbage() {
+    __builtin_unwind_init();  // callee-saved registers into this frame
+    bool breakWas = driver::setBreakEnabled(false);
+    int cursorWas = driver::setCursor(driver::GC_CURSOR);
+    bool verbose = driver::toggle('g');
+    if (verbose) gcMessage("{{Gc");
+
+    detail::CollectorState& g = gc();
+    g.spareTop = 0;
+    std::memset(g.markBits.get(), 0, sizeof(uint16_t) * g.markWords);
+    driver::broadcastControl(driver::MARK);
+    scanCopiedBlocks();
+    installCopiedBlocks();
+    detail::releaseDeadResources();
+    if (verbose) gcMessage(":");
+
+    int recovered = sweep();
+    if (verbose) {
+        console::streamPrintf(stdout, "%d}}", recovered);
+        console::streamFlush(stdout);
+    }
+    driver::setCursor(cursorWas);
+    driver::setBreakEnabled(breakWas);  // acts on a break that came meanwhile
+
+    if (recovered < MIN_RECOVERED || detail::freeList == NIL)
+        driver::errorMessage(0, "Garbage collection fails to reclaim sufficient space");
+    ++g.collections;
+    g.recovered = recovered;
+}
+
+// ---------------------------------------------------------------- dictionaries
+
+// The pair is taken straight from the free list: after a collection that
+// returned there are at least MIN_RECOVERED free pairs.
+Cell makeDictionary(int slots) {
+    detail::CollectorState& g = gc();
+    bool stress = detail::collectOnEveryAlloc && detail::stressActive;
+    if (slots + g.flatTop + BLOCK_HEADER >= FLAT_SPACE_SIZE || detail::freeList == NIL || stress) collectGarbage();
+    if (slots + g.flatTop + BLOCK_HEADER >= FLAT_SPACE_SIZE) driver::errorMessage(0, "Flat resource space exhausted");
+    Cell dict = detail::freeList;
+    detail::freeList = snd(dict);
+    fst(dict) = DICT_BLOCK;
+    snd(dict) = static_cast<Cell>(g.flatTop);
+    Cell* block = g.flatCurrent.get() + g.flatTop;
+    block[0] = static_cast<Cell>(slots);
+    block[1] = dict;
+    std::fill(block + BLOCK_HEADER, block + BLOCK_HEADER + slots, NIL);
+    g.flatTop += slots + BLOCK_HEADER;
+    return dict;
+}
+
+Cell& dictSlot(Cell dict, int k) { return gc().flatCurrent[snd(dict) + 1 + k]; }
+int dictSize(Cell dict) { return gc().flatCurrent[snd(dict)]; }
+
+// ---------------------------------------------------------------- settings
+
+void setStackBase(const void* base) { gc().stackBase = base; }
+void setStackScan(bool on) { gc().scanStack = on; }
+bool stackScanEnabled() { return gc().scanStack; }
+int collectionCount() { return gc().collections; }
+void clearCollectionCount() { gc().collections = 0; }
+int lastRecovered() { return gc().recovered; }
+
+namespace detail {
+
+void installCollector() {
+    CollectorState& g = gc();
+    g.markWords = state().heap.size / 16 + 1;
+    if (!allocateZeroed(g.markBits, g.markWords)) driver::errorMessage(0, "Unable to allocate gc markspace");
+    if (!allocateZeroed(g.flatCurrent, FLAT_SPACE_SIZE) || !allocateZeroed(g.flatSpare, FLAT_SPACE_SIZE))
+        driver::errorMessage(0, "Cannot allocate flat space (%d cells)", FLAT_SPACE_SIZE);
+    g.flatTop = 0;
+    g.spareTop = 0;
+    g.collections = 0;
+    g.recovered = 0;
+    g.scanStack = true;
+}
+
+void resetCollector() { gc().scanStack = true; }
+
+}  // namespace detail
+
+}  // namespace storage

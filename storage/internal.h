@@ -1,0 +1,224 @@
+// Declarations shared by the files of the storage subsystem and by nothing
+// else: the one State record of the subsystem and the per-file steps of its
+// control entry.
+//
+// WHO OWNS WHAT.  Everything storage keeps lives in `State` below, except
+// the words of the allocation fast path (fstBase, sndBase, freeList,
+// allocCount, stressActive: storage.h, so that makePair can be inline), the
+// evaluation stack (storage.h, for the evaluator's inline access) and the
+// spine count read by the code generator.  Each part of State is written by
+// one file:
+//
+//   heap       cells.cpp      arrays, size, allocation roots
+//   texts      text.cpp       character store, hash index, fixities, saved expression
+//   tables     tables.cpp     the five object tables and the current scope
+//              lookup.cpp     (reads them: qualified lookup, listings, primitives)
+//   scripts    scripts.cpp    script marks and the roll-back, which resets
+//                             the counters of every other part
+//   gc         collector.cpp  mark bits, flat resource space, counters, stack scan
+//   handles    handles.cpp    handle, Malloc-pointer and stable-pointer tables
+//
+// INSTALL allocates every part, RESET repairs what an abandoned command may
+// have left behind, MARK (collector.cpp) lists every root storage owns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "storage/storage.h"
+
+namespace storage::detail {
+
+// ---------------------------------------------------------------- heap
+
+struct HeapState {
+    std::unique_ptr<Cell[]> fstArray;  // start of the fst array (fstBase - size)
+    std::unique_ptr<Cell[]> sndArray;  // start of the snd array
+    int size = 0;                      // pairs in force; 0 until INSTALL
+    int requestedSize = DEFAULT_HEAP_SIZE;  // used by the next INSTALL
+    // makePair's two arguments while the collection it triggered runs; the
+    // collector marks them (and may collapse indirections in them).
+    Cell allocRoots[2] = {NIL, NIL};
+    // The low half of a float being boxed by makeFloat while its high half
+    // is allocated.  This root could live in the driver; storage keeps
+    // and marks it itself so that makeFloat is safe on its own.
+    Cell floatRoot = NIL;
+};
+
+// ---------------------------------------------------------------- text store
+
+constexpr int TEXT_HASH_SIZE = 512;
+constexpr int16_t NO_TEXT = -1;  // empty hash-index entry
+
+struct Fixity {
+    Text text;
+    int16_t syntax;
+};
+
+struct TextState {
+    std::unique_ptr<char[]> store;     // TEXT_STORE_SIZE bytes
+    int used = 0;                      // next free byte of the interned region
+    int saveFloor = TEXT_STORE_SIZE;   // lowest byte of the saved region
+    int16_t hash[TEXT_HASH_SIZE] = {}; // first offset with that hash, or NO_TEXT
+    Text nextVar = FIRST_GENERATED_VAR;
+    Text nextDict = -1;
+    std::unique_ptr<Fixity[]> fixities;  // FIXITY_CAPACITY entries
+    int fixityCount = 0;
+    Cell savedExpr = NIL;              // copy of the last expression, or NIL
+};
+
+// ---------------------------------------------------------------- tables
+
+constexpr int SCOPE_HASH_SIZE = 256;
+
+struct TableState {
+    std::unique_ptr<ModuleRecord[]> modules;
+    std::unique_ptr<TyconRecord[]> tycons;
+    std::unique_ptr<NameRecord[]> names;
+    std::unique_ptr<ClassRecord[]> classes;
+    std::unique_ptr<InstRecord[]> insts;
+    // Next free cell of each table.
+    Module moduleHwm = MODULE_BASE;
+    Tycon tyconHwm = TYCON_BASE;
+    Name nameHwm = NAME_BASE;
+    Class classHwm = CLASS_BASE;
+    Inst instHwm = INSTANCE_BASE;
+    // Scope of the current module: hash chains (through nextHash) of its
+    // type constructors and names; its class list is module(current).classes.
+    Module current = NIL;
+    Tycon tyconHash[SCOPE_HASH_SIZE] = {};
+    Name nameHash[SCOPE_HASH_SIZE] = {};
+    int32_t codeStoreTop = 0;
+    PrimModule* primModules = nullptr;  // registration order
+    Name blackHole = NIL;               // "_Gc Black Hole", once known
+};
+
+// ---------------------------------------------------------------- scripts
+
+struct ScriptMark {
+    Text file;
+    int16_t textUsed;
+    Text nextVar;
+    Text nextDict;
+    int16_t fixityCount;
+    int32_t codeStoreTop;
+    Module moduleHwm;
+    Tycon tyconHwm;
+    Name nameHwm;
+    Class classHwm;
+    Inst instHwm;
+};
+
+struct ScriptState {
+    std::unique_ptr<ScriptMark[]> marks;  // SCRIPT_MARK_CAPACITY entries
+    int count = 0;
+};
+
+// ---------------------------------------------------------------- collector
+
+struct CollectorState {
+    std::unique_ptr<uint16_t[]> markBits;  // heap size / 16 + 1 words
+    int markWords = 0;
+    // Flat resource space: the current space holds the blocks in use up to
+    // flatTop; the spare one receives the live blocks during a collection.
+    std::unique_ptr<Cell[]> flatCurrent;
+    std::unique_ptr<Cell[]> flatSpare;
+    int flatTop = 0;
+    int spareTop = 0;
+    bool scanStack = true;            // scan the machine stack while marking
+    const void* stackBase = nullptr;  // outer end of the scanned area
+    int collections = 0;              // since clearCollectionCount
+    int recovered = 0;                // by the last successful collection
+};
+
+// ---------------------------------------------------------------- handles
+
+struct MallocPtrRecord {
+    Cell cell;                  // the MALLOCPTR pair, or NIL
+    void* address;
+    int16_t references;         // 0: the slot is free
+    void (*release)(void*);
+};
+
+struct HandleState {
+    std::unique_ptr<HandleRecord[]> handles;  // HANDLE_CAPACITY slots
+    MallocPtrRecord mallocPtrs[MALLOC_PTR_CAPACITY] = {};
+    // Stable pointers 1..10 (index 0 unused); a free slot holds the number
+    // of the next free slot, firstFree is 0 when none is free.
+    Cell stablePtrs[STABLE_PTR_CAPACITY + 1] = {};
+    int firstFree = 0;
+};
+
+// ---------------------------------------------------------------- the state
+
+struct State {
+    HeapState heap;
+    TextState texts;
+    TableState tables;
+    ScriptState scripts;
+    CollectorState gc;
+    HandleState handles;
+};
+
+extern State theState;
+inline State& state() { return theState; }
+
+// A heap pair that lies inside the installed heap.
+inline bool isHeapPair(Cell c) { return c < 0 && c >= -theState.heap.size; }
+
+// (Re)allocates n zeroed elements; false when the memory is not there, so
+// that the caller can report the allocation's own message.
+template <typename T>
+bool allocateZeroed(std::unique_ptr<T[]>& area, int n) {
+    area.reset(new (std::nothrow) T[n]());
+    return area != nullptr;
+}
+
+// ---------------------------------------------------------------- per-file steps
+
+void installHeap();
+void resetHeap();
+void markHeapRoots();
+
+void installTexts();
+void resetTexts();
+void markTextRoots();
+// The offset of an interned string equal to s, or NO_TEXT; never interns.
+int16_t lookupText(const char* s);
+void rollBackTexts(int used, Text nextVar, Text nextDict, int fixityCount);
+
+void installTables();
+void resetTables();
+// A temporary root on the evaluation stack for storage routines that hold
+// a cell across an allocation, so that they are safe with the machine-stack
+// scan off too.  pushRoot returns the slot; popRoot(slot) drops it and all
+// above it.
+int pushRoot(Cell c);
+void popRoot(int slot);
+void markTableRoots();
+void clearScope();  // no module current, both hash tables empty
+
+void installScripts();
+// Roll-back steps 1 and 5 (scripts.cpp): the dictionaries of instances
+// >= firstDead become unusable; table lists lose entries past the counters.
+void killDictionariesFrom(Inst firstDead);
+void pruneTablesAfterRollBack();
+
+void installCollector();
+void resetCollector();
+void markStorageRoots();  // the MARK step: every root storage owns
+
+void installHandles();
+void resetHandles();
+void markHandleRoots();
+void exitHandles();
+// After marking: frees handles and drops Malloc-pointer references whose
+// cells were not marked.
+void releaseDeadResources();
+bool isMarked(Cell p);
+
+// The cell a cycle of indirections is replaced by.
+Cell blackHoleFor(Cell cycleEntry);
+
+}  // namespace storage::detail

@@ -1,0 +1,480 @@
+// Storage: the heap of two-field cells, the text store, the fixed tables of
+// modules, type constructors, names, classes, instances and scripts, the
+// garbage collector with its flat resource space, and the handle,
+// Malloc-pointer and stable-pointer tables.
+//
+// THE CELL.  Every value the interpreter handles is a Cell, one signed 16-bit
+// integer whose meaning follows from the range it lies in:
+//
+//   negative       index of a pair in the heap (fst/snd below)
+//   0              NIL: the empty list, an absent value
+//   1..100         pair tags, meaningful only as the fst of a pair (tags.def)
+//   101..200       atomic constants (tags.def)
+//   201..300       tuple constructor of arity c - 201 (201 is (), 203 is (,))
+//   301..1324      offset c - 301: type variable number or stack offset
+//   1325..1388     module table entry
+//   1389..1448     type constructor table entry
+//   1449..2448     name table entry
+//   2449..2548     dictionary slot reference #(c - 2449)
+//   2549..2748     instance table entry
+//   2749..2778     class table entry
+//   2779..3034     character with code c - 2779
+//   3035..32767    small integer c - 17900, that is -14865..14867
+//
+// A pair whose fst is a tag (1..100) is a tagged node; any other fst (NIL, an
+// atom, a name, another pair, ...) makes it an application node AP.  Tags
+// below FIRST_TRACED_TAG hold non-cell data in snd, which the collector
+// leaves alone.
+//
+// Pair p (-heapSize <= p <= -1) has its fields at element heapSize + p of the
+// two arrays; the array bases point heapSize elements past their starts, so
+// a field is simply base[p].
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace storage {
+
+using Cell = int16_t;
+using Text = int16_t;
+using Name = Cell;
+using Tycon = Cell;
+using Class = Cell;
+using Inst = Cell;
+using Module = Cell;
+
+// ---------------------------------------------------------------- tags
+
+enum : Cell {
+    NIL = 0,
+#define TAG(name, value) name = value,
+#define ATOM(name, value) name = value,
+#include "tags.def"
+#undef TAG
+#undef ATOM
+};
+
+// Printable name of a tag or atom, or nullptr for an unused number.
+const char* tagName(Cell tag);
+
+// cellKind results that are not tags: they lie in the atom band but are
+// never stored as cells.
+enum : Cell {
+    NAME = 110,
+    TYCON = 111,
+    CLASS = 112,
+    DICT_SELECTOR = 113,
+    INSTANCE = 114,
+    TUPLE = 115,
+    OFFSET = 116,
+    AP = 117,
+    CHAR_VALUE = 118,
+    MODULE = 134,
+};
+
+constexpr Cell LAST_TAG = 100;
+constexpr Cell FIRST_TRACED_TAG = 20;
+
+constexpr Cell TUPLE_BASE = 201;
+constexpr Cell OFFSET_BASE = 301;
+constexpr Cell MODULE_BASE = 1325;
+constexpr Cell TYCON_BASE = 1389;
+constexpr Cell NAME_BASE = 1449;
+constexpr Cell DICT_SELECTOR_BASE = 2449;
+constexpr Cell INSTANCE_BASE = 2549;
+constexpr Cell CLASS_BASE = 2749;
+constexpr Cell CHAR_BASE = 2779;
+constexpr Cell SMALL_INT_BASE = 3035;
+constexpr int SMALL_INT_ZERO = 17900;
+constexpr int MIN_SMALL_INT = SMALL_INT_BASE - SMALL_INT_ZERO;  // -14865
+constexpr int MAX_SMALL_INT = 32767 - SMALL_INT_ZERO;           //  14867
+
+constexpr int MODULE_CAPACITY = 64;
+constexpr int TYCON_CAPACITY = 60;
+constexpr int NAME_CAPACITY = 1000;
+constexpr int INSTANCE_CAPACITY = 200;
+constexpr int CLASS_CAPACITY = 30;
+constexpr int SCRIPT_MARK_CAPACITY = 64;
+
+constexpr int DEFAULT_HEAP_SIZE = 28000;
+constexpr int MIN_HEAP_SIZE = 7500;
+constexpr int MAX_HEAP_SIZE = 32765;
+
+// ---------------------------------------------------------------- heap
+
+namespace detail {
+extern Cell* fstBase;  // fst field of pair p is fstBase[p]
+extern Cell* sndBase;
+extern Cell freeList;  // head of the free list, linked through snd
+extern int32_t allocCount;
+Cell makePairSlow(Cell a, Cell b);  // collects, then allocates
+#ifdef TARN_GC_EVERY_ALLOC
+constexpr bool collectOnEveryAlloc = true;
+#else
+constexpr bool collectOnEveryAlloc = false;
+#endif
+extern bool stressActive;  // collect-on-every-allocation once the heap is up
+}  // namespace detail
+
+// The heap size in pairs: the size in force once the heap exists, else the
+// requested one.  setHeapSize clamps to MIN..MAX and takes effect at the
+// next INSTALL only (the driver reports an attempt to change it later).
+int heapSize();
+void setHeapSize(int pairs);
+bool heapInstalled();
+
+inline bool isPair(Cell c) { return c < 0; }
+inline Cell& fst(Cell c) { return detail::fstBase[c]; }
+inline Cell& snd(Cell c) { return detail::sndBase[c]; }
+inline bool isTag(Cell c) { return c >= 1 && c <= LAST_TAG; }
+inline bool isTagged(Cell c, Cell tag) { return isPair(c) && fst(c) == tag; }
+inline bool isAp(Cell c) { return isPair(c) && !isTag(fst(c)); }
+
+inline Cell makePair(Cell a, Cell b) {
+    Cell p = detail::freeList;
+    if (detail::collectOnEveryAlloc && detail::stressActive) p = NIL;
+    if (p == NIL) return detail::makePairSlow(a, b);
+    detail::freeList = snd(p);
+    fst(p) = a;
+    snd(p) = b;
+    ++detail::allocCount;
+    return p;
+}
+inline Cell ap(Cell f, Cell x) { return makePair(f, x); }
+inline Cell cons(Cell x, Cell xs) { return makePair(x, xs); }
+
+// Pairs allocated since the count was last cleared (statistics "cells").
+int32_t allocationCount();
+void clearAllocationCount();
+// Number of pairs on the free list.
+int freeCount();
+
+Cell cellKind(Cell c);
+void overwrite(Cell dst, Cell src);
+
+// ---------------------------------------------------------------- immediates
+
+inline Cell makeInt(int n) {
+    Cell sum = static_cast<Cell>(static_cast<int16_t>(n) + SMALL_INT_ZERO);
+    if (sum >= SMALL_INT_BASE) return sum;
+    return makePair(INT_VALUE, static_cast<Cell>(n));
+}
+inline int16_t intValue(Cell c) {
+    return isPair(c) ? snd(c) : static_cast<int16_t>(c - SMALL_INT_ZERO);
+}
+inline bool isInt(Cell c) { return c >= SMALL_INT_BASE || isTagged(c, INT_VALUE); }
+
+inline Cell makeChar(int ch) { return static_cast<Cell>((ch & 0xff) + CHAR_BASE); }
+inline int charCode(Cell c) { return c - CHAR_BASE; }
+inline bool isChar(Cell c) { return c >= CHAR_BASE && c < SMALL_INT_BASE; }
+inline Cell makeTuple(int n) { return static_cast<Cell>(n + TUPLE_BASE); }
+inline int tupleArity(Cell c) { return c - TUPLE_BASE; }
+inline bool isTuple(Cell c) { return c >= TUPLE_BASE && c < OFFSET_BASE; }
+inline Cell makeOffset(int n) { return static_cast<Cell>(n + OFFSET_BASE); }
+inline int offsetOf(Cell c) { return c - OFFSET_BASE; }
+inline bool isOffset(Cell c) { return c >= OFFSET_BASE && c < MODULE_BASE; }
+inline Cell makeDictSelector(int k) { return static_cast<Cell>(k + DICT_SELECTOR_BASE); }
+inline int dictSlotOf(Cell c) { return c - DICT_SELECTOR_BASE; }
+
+inline bool isModule(Cell c) { return c >= MODULE_BASE && c < TYCON_BASE; }
+inline bool isTycon(Cell c) { return c >= TYCON_BASE && c < NAME_BASE; }
+inline bool isName(Cell c) { return c >= NAME_BASE && c < DICT_SELECTOR_BASE; }
+inline bool isDictSelector(Cell c) { return c >= DICT_SELECTOR_BASE && c < INSTANCE_BASE; }
+inline bool isInst(Cell c) { return c >= INSTANCE_BASE && c < CLASS_BASE; }
+inline bool isClass(Cell c) { return c >= CLASS_BASE && c < CHAR_BASE; }
+
+bool isBignum(Cell c);
+
+// Floats are IEEE singles boxed as pair(BOXED_FLOAT, pair(low, high)).
+Cell makeFloat(double x);
+float floatValue(Cell c);
+bool isFloat(Cell c);
+// "%g", with ".0" inserted when the text has no '.', 'e' or 'E'.
+// The result lives in a static buffer overwritten by the next call.
+const char* floatToText(double x);
+
+// Identifier tests on syntax cells.
+bool isVar(Cell c);
+bool isCon(Cell c);
+bool isQualIdent(Cell c);
+bool isQVar(Cell c);
+bool isQCon(Cell c);
+bool isIdent(Cell c);
+inline Cell qualModule(Cell q) { return fst(snd(q)); }
+inline Cell qualIdent(Cell q) { return snd(snd(q)); }
+inline Text textOf(Cell identifier) { return snd(identifier); }
+Cell mkVar(Text t);
+Cell mkCon(Text t);
+
+// ---------------------------------------------------------------- lists
+
+int listLength(Cell xs);
+Cell appendOnto(Cell xs, Cell ys);
+Cell copyOnto(Cell xs, Cell ys);
+Cell copyList(Cell xs);
+Cell reverseOnto(Cell xs, Cell ys);
+inline Cell reverseList(Cell xs) { return reverseOnto(xs, NIL); }
+Cell memberOf(Cell x, Cell xs);
+Cell assocFst(Cell x, Cell xs);
+Cell assocSnd(Cell x, Cell xs);
+Cell assocInt(int n, Cell xs);
+Cell replicateList(int n, Cell x);
+Cell removeAll(Cell xs, Cell ys);
+Cell takeList(int n, Cell xs);
+Cell nth(int n, Cell xs);
+Cell dropLast(Cell xs);
+Cell removeCell(Cell x, Cell xs);
+
+// ---------------------------------------------------------------- spines
+
+Cell spineHead(Cell e);       // also records the argument count below
+extern int spineLength;       // arguments passed over by the last spineHead
+Cell spineArgs(Cell e);
+int spineArgCount(Cell e);
+Cell spineArg(int k, Cell e);
+Cell applyToArgs(Cell f, Cell args);
+
+// ---------------------------------------------------------------- text store
+
+constexpr int TEXT_STORE_SIZE = 12000;
+constexpr Text FIRST_GENERATED_VAR = 12000;
+constexpr int FIXITY_CAPACITY = 100;
+
+// Fixity syntax: associativity bits plus precedence.
+constexpr int LEFT_ASS = 1024;
+constexpr int RIGHT_ASS = 2048;
+constexpr int NON_ASS = 3072;
+constexpr int ASS_MASK = 3072;
+constexpr int PREC_MASK = 1023;
+constexpr int NO_FIXITY = 0;
+constexpr int DEFAULT_SYNTAX = NON_ASS + 9;
+inline int syntaxAssoc(int s) { return s & ASS_MASK; }
+inline int syntaxPrec(int s) { return s & PREC_MASK; }
+
+Text internText(const char* s);
+const char* textString(Text t);
+Text newVarText();
+Text newDictText();
+inline bool isGeneratedText(Text t) { return t < 0 || t >= FIRST_GENERATED_VAR; }
+Text saveText(Text t);
+const char* identToStr(Cell c);
+int operatorSyntax(Text t);
+int identSyntax(Cell c);
+void recordSyntax(int line, Text t, int syntax);
+void saveLastExpr(Cell e);
+Cell restoreLastExpr();  // NIL when nothing is saved
+bool isSymbolChar(int ch);
+bool matchesPattern(const char* pattern, const char* str);
+
+// ---------------------------------------------------------------- tables
+
+using Prim = void (*)(int root);
+
+struct ModuleRecord {
+    Text text;
+    Cell tycons;       // type constructors in scope (own and imported)
+    Cell names;        // names in scope
+    Cell classes;      // classes in scope
+    Cell exports;      // names; pairs (tycon or class, ALL_ITEMS or list)
+    Cell qualImports;  // pairs (alias identifier, module)
+};
+
+struct TyconRecord {
+    Text text;
+    int16_t line;
+    Module mod;
+    int16_t arity;
+    Cell kind;
+    Cell what;         // DATA_TYPE, NEW_TYPE, TYPE_SYNONYM, RESTRICTED_SYN
+    Cell defn;         // constructors then selectors, or a synonym's expansion
+    Tycon nextHash;
+};
+
+struct NameRecord {
+    Text text;
+    int16_t line;
+    Module mod;
+    Cell parent;
+    int16_t arity;
+    int16_t number;    // 0 value, 1 selector, k+2 constructor, -k class member
+    Cell type;
+    Cell defn;
+    int32_t code;      // address in the code store
+    Prim primDef;      // primitive routine, or nullptr
+    Name nextHash;
+};
+
+struct ClassRecord {
+    Text text;
+    int16_t line;
+    Module mod;
+    int16_t level;
+    Cell kind;
+    Cell supers;
+    int16_t numSupers;
+    Cell members;
+    int16_t numMembers;
+    Cell defaults;
+    Cell instances;
+};
+
+struct InstRecord {
+    Class cls;
+    Cell head;
+    int16_t arity;
+    int16_t line;
+    Cell specifics;
+    int16_t numSpecifics;
+    Cell implements;
+    Cell dicts;
+    Cell builder;
+};
+
+ModuleRecord& module(Module m);
+TyconRecord& tycon(Tycon t);
+NameRecord& name(Name n);
+ClassRecord& cclass(Class c);
+InstRecord& inst(Inst i);
+
+// Next free cell of each table (one past the last entry in use).
+Module moduleHwm();
+Tycon tyconHwm();
+Name nameHwm();
+Class classHwm();
+Inst instHwm();
+
+Module addModule(Text t);
+Tycon addTycon(Text t);
+Name addName(Text t, Cell parent);
+Class addClass(Text t);
+Inst addInst();
+Tycon addPrimTycon(const char* s, Cell kind, int arity, Cell what, Cell defn);
+Name addConstructorName(Text t, int arity, int k, Cell type);
+
+Tycon findTycon(Text t);
+Name findName(Text t);
+Class findClass(Text t);
+Module findModule(Text t);
+Tycon addTyconToScope(Tycon t);
+Name addNameToScope(Name n);
+Class addClassToScope(Class c);
+Tycon findQualTycon(Cell c);
+Name findQualName(Cell c);
+Class findQualClass(Cell c);
+Module findModid(Cell c);
+Module findQualifier(Text t);
+
+Cell addTyconsMatching(const char* pattern, Cell sorted);
+Cell addNamesMatching(const char* pattern, Cell sorted);
+
+Inst findInstance(Class c, Cell head);
+Inst firstInstanceFor(Cell head);
+Inst nextInstanceFor(Cell head, Inst after);
+Cell instanceHead(Inst i);
+
+int addScriptMark(const char* fileName);  // nullptr for a command mark
+void rollBackScripts(int k);
+int scriptCount();
+int scriptOfName(Name n);
+int scriptOfTycon(Tycon t);
+int scriptOfClass(Class c);
+int scriptOfInst(Inst i);
+Module moduleOfScript(int i);
+const char* scriptFileOfModule(Module m);
+int scriptIndexOfFile(Text fileName);
+Module lastModule();
+Module currentModule();
+void setCurrentModule(Module m);
+int sfunPos(Name selector, Name constructor);
+
+struct PrimEntry {
+    const char* name;  // nullptr ends a table
+    int16_t arity;
+    Prim routine;
+};
+struct PrimModule {
+    void (*control)(int code);
+    const PrimEntry* table;
+    PrimModule* next;
+};
+void registerPrimModule(PrimModule* m);
+PrimModule* primModules();  // registration order
+void bindPrimitive(int line, Name n, const char* primName, Cell type);
+
+// Code store counter (the words themselves belong to the machine).
+constexpr int32_t CODE_STORE_SIZE = 28000;
+int32_t& codeStoreTop();
+
+// Evaluation stack: 1800 cells, sp == -1 when empty.
+constexpr int STACK_SIZE = 1800;
+constexpr int STACK_LIMIT = 1798;
+namespace detail {
+extern Cell stack[STACK_SIZE];
+extern int sp;
+}
+inline Cell& stackAt(int i) { return detail::stack[i]; }
+inline int& stackPointer() { return detail::sp; }
+
+// ---------------------------------------------------------------- collector
+
+constexpr int FLAT_SPACE_SIZE = 1000;
+
+void collectGarbage();
+Cell markLive(Cell c);
+void markPossibleCell(Cell w);
+Cell makeDictionary(int slots);
+// Slot 0 is the dictionary itself.  The reference points into the current
+// flat space, which every collection replaces: do not keep it across an
+// allocation.
+Cell& dictSlot(Cell dict, int k);
+int dictSize(Cell dict);
+
+// The name "_Gc Black Hole" that a cycle of indirections collapses to.  The
+// primitives may announce it; otherwise the collector looks it up by its
+// text the first time it meets a cycle.  Before the name exists a cycle
+// collapses to its first pair, made an indirection to itself.
+void setBlackHole(Name n);
+
+// Machine-stack scanning: the driver records the outer end of the area
+// (an address of even distance from every frame's 16-bit words).
+void setStackBase(const void* base);
+void setStackScan(bool on);
+bool stackScanEnabled();
+int collectionCount();          // since the last clearCollectionCount
+void clearCollectionCount();
+int lastRecovered();            // pairs recovered by the last collection
+
+// ---------------------------------------------------------------- handles
+
+constexpr int HANDLE_CAPACITY = 20;
+constexpr int MALLOC_PTR_CAPACITY = 10;
+constexpr int STABLE_PTR_CAPACITY = 10;
+constexpr int HMODE_READ = 2;
+constexpr int HMODE_WRITE = 4;
+constexpr int HMODE_APPEND = 8;
+
+struct HandleRecord {
+    Cell cell;   // the HANDLE pair, or NIL when free
+    FILE* file;
+    int16_t mode;
+};
+HandleRecord& handle(int slot);
+Cell openHandle(const char* fileName, int mode, bool binary);
+void freeHandle(int slot);
+
+Cell makeMallocPtr(void* address, void (*release)(void*));
+void freeMallocPtr(int slot, int change);
+void* mallocPtrAddress(Cell c);
+int mallocPtrRefs(int slot);
+
+int makeStablePtr(Cell c);
+Cell derefStablePtr(int k);
+void freeStablePtr(int k);
+
+// ---------------------------------------------------------------- control
+
+// RESET, MARK, INSTALL, EXIT and BREAK for the whole storage subsystem.
+void control(int code);
+
+}  // namespace storage

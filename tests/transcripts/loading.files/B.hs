@@ -1,0 +1,3 @@
+module B where
+
+y = 2

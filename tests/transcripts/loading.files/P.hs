@@ -1,0 +1,3 @@
+module P where
+import Q
+p = 1

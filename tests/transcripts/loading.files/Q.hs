@@ -1,0 +1,3 @@
+module Q where
+import P
+q = 1

@@ -1,0 +1,2 @@
+module Spaced where
+z = 3

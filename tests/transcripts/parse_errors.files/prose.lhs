@@ -1,0 +1,2 @@
+Some text
+> f = 1

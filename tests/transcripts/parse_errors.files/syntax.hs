@@ -1,0 +1,4 @@
+module Syntax where
+
+f x = (x +
+g = 2

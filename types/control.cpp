@@ -1,0 +1,56 @@
+// The type checker's control entry and its one State record.
+#include "driver/driver.h"
+#include "types/internal.h"
+
+namespace types {
+
+namespace detail {
+
+State theState;
+
+namespace {
+
+void resetAll() {
+    emptySubstitution();
+    state().unifyReason = nullptr;
+    state().testOnly = false;
+    resetKinds();
+    resetPredicates();
+}
+
+}  // namespace
+
+}  // namespace detail
+
+Builtins& builtins() { return detail::state().builtins; }
+
+// RESET: everything a command may have left behind goes: the substitution
+// (given back if it grew), the failure reason and test-only mode, the
+// pending quantifier kinds, the predicate lists, and pending member fills.
+// MARK: every cell the subsystem holds (substitution.cpp, kinds.cpp and
+// predicates.cpp list their own).
+// INSTALL: the built-in handles are cleared (whoever creates the standard
+// objects sets them), the caches emptied and the shared Eval dictionary
+// made, storage being installed already.
+void control(int code) {
+    switch (code) {
+    case driver::RESET:
+        detail::resetAll();
+        break;
+    case driver::MARK:
+        detail::markSubstitution();
+        detail::markKinds();
+        detail::markPredicates();
+        break;
+    case driver::INSTALL:
+        detail::state().builtins = Builtins{};
+        detail::installKinds();
+        detail::resetAll();
+        detail::installDictionaries();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace types
