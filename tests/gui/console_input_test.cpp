@@ -1,0 +1,211 @@
+// Keys into the keyboard buffer, the line editor and its history, reading
+// standard input, and the message pump.
+#include <chrono>
+#include <thread>
+
+#include "console_fixture.h"
+
+using namespace platform;
+
+namespace {
+// Editing keys as the grey keys send them.
+constexpr int LEFT = -VK_LEFT, RIGHT = -VK_RIGHT, HOME = -VK_HOME, END = -VK_END, DEL = -VK_DELETE,
+              INS = -VK_INSERT, UP = -VK_UP, DOWN = -VK_DOWN;
+}  // namespace
+
+class LineEditorTest : public ConsoleTest {
+protected:
+    // Queues the keys (negative: a grey key) and Enter, then reads the line.
+    std::string edit(std::initializer_list<int> keys, const char* initial = "") {
+        // Posted, so that the keys arrive in order while the editor waits.
+        for (int k : keys) {
+            if (k < 0)
+                postMessage(console, WM_KEYDOWN, static_cast<WPARAM>(-k), 1 | KF_EXTENDED);
+            else
+                postMessage(console, WM_CHAR, static_cast<WPARAM>(k), 1);
+        }
+        postMessage(console, WM_CHAR, '\r', 1);
+        return readLine(initial);
+    }
+};
+
+TEST_F(LineEditorTest, EditingKeys) {
+    struct Case {
+        std::initializer_list<int> keys;
+        const char* initial;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{'a', 'b', 'c'}, "", "abc"},
+        {{'a', 'b', 'c', LEFT, LEFT, 'X'}, "", "aXbc"},
+        {{'a', 'b', 'c', HOME, DEL}, "", "bc"},
+        {{'a', 'b', 'c', HOME, RIGHT, 8}, "", "bc"},
+        {{8, 8, LEFT, LEFT}, "", ""},
+        {{'a', 'b', 'c', DEL, RIGHT, 'd'}, "", "abcd"},
+        {{'a', 'b', 27, 'c'}, "", "c"},
+        {{INS, 'a', 'b', 'c', HOME, 'X', INS, 'Y'}, "", "XYbc"},
+        {{END, '!'}, "start", "start!"},
+        {{HOME, '>'}, "start", ">start"},
+        {{static_cast<int>(static_cast<unsigned char>('\xe9')), 'x'}, "", "x"},  // codes from 128 up are ignored
+    };
+    for (const Case& c : cases) {
+        std::string got = edit(c.keys, c.initial);
+        EXPECT_EQ(got, c.line) << "initial \"" << c.initial << "\"";
+        // Insert mode back on for the next case.
+        if (!state().insertMode) console::toggleInsertMode(console, state());
+    }
+}
+
+TEST_F(LineEditorTest, TheLineIsShownAndTheCursorFollows) {
+    put("Prompt> ");
+    std::string line = edit({'h', 'e', 'l', 'l', 'o', LEFT, LEFT, 'X'});
+    EXPECT_EQ(line, "helXlo");
+    EXPECT_EQ(rowText(1, 1, 14), "Prompt> helXlo");
+    // After Enter the line is left and the next output starts a new row.
+    EXPECT_EQ(state().cursorRow, 2);
+    EXPECT_EQ(state().cursorColumn, 1);
+    EXPECT_EQ(state().lineInputActive, 0);
+}
+
+TEST_F(LineEditorTest, TheLineHoldsAt160Characters) {
+    std::vector<int> keys(200, 'k');
+    for (int k : keys) postMessage(console, WM_CHAR, static_cast<WPARAM>(k), 1);
+    postMessage(console, WM_CHAR, '\r', 1);
+    EXPECT_EQ(readLine(), std::string(160, 'k'));
+    // Overwrite mode at the end of a full line does not write past it either.
+    std::string full(160, 'f');
+    sendChar(VK_END, true);
+    sendChar(VK_INSERT, true);
+    for (int i = 0; i < 5; ++i) sendChar('o');
+    sendChar('\r');
+    EXPECT_EQ(readLine(full.c_str()), full);
+}
+
+TEST_F(LineEditorTest, HistoryReachesFifteenLinesAndDownStopsAtTheNewest) {
+    // Sixteen lines entered through standard input: each enters the
+    // history when the next one is asked for.
+    for (int i = 1; i <= 16; ++i) {
+        std::string typed = "line" + std::to_string(i) + "\r";
+        console::typeText(console, typed.c_str());
+        std::string got;
+        for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
+        EXPECT_EQ(got, "line" + std::to_string(i));
+    }
+    // Up as often as possible reaches the 15th most recent line.
+    for (int i = 0; i < 20; ++i) keyDown(VK_UP, true);
+    console::typeText(console, "\r");
+    std::string got;
+    for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
+    EXPECT_EQ(got, "line2");
+    // Down from the most recent entry does nothing; Up, Up, Down is the newest.
+    keyDown(VK_DOWN, true);
+    console::typeText(console, "\r");
+    EXPECT_EQ(console::streamGetChar(stdin), '\n');
+    keyDown(VK_UP, true);
+    keyDown(VK_UP, true);
+    keyDown(VK_DOWN, true);
+    console::typeText(console, "\r");
+    got.clear();
+    for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
+    EXPECT_EQ(got, "line2");  // the newest history entry is the line just read
+}
+
+TEST_F(LineEditorTest, AnEmptyLineReadsAsOneNewline) {
+    console::typeText(console, "\rx\r");
+    EXPECT_EQ(console::streamGetChar(stdin), '\n');
+    EXPECT_EQ(console::streamGetChar(stdin), 'x');
+    EXPECT_EQ(console::streamGetChar(stdin), '\n');
+}
+
+TEST_F(ConsoleTest, KeysTypedWhileBusyAreReadInOrder) {
+    // Keys arrive while the interpreter is busy and only pumps.
+    console::typeText(console, "1+");
+    postMessage(console, WM_KEYDOWN, VK_LEFT, 1 | KF_EXTENDED);
+    console::typeText(console, "2\r");
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(30)) console::consolePumpMessages();
+    EXPECT_EQ(state().keyCount, 5);
+    EXPECT_EQ(state().keyboard[2], -VK_LEFT);
+    EXPECT_EQ(console::windowPump(), 1);
+    EXPECT_EQ(readLine(), "12+");
+    EXPECT_EQ(state().keyCount, 0);
+}
+
+TEST_F(ConsoleTest, KeyboardBufferFullDropsTheKeyWithAWarning) {
+    for (int i = 0; i < console::KEYBOARD_BUFFER_LIMIT; ++i) sendChar('a' + i % 26);
+    EXPECT_TRUE(boxes.empty());
+    sendChar('!');
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Keyboard buffer full");
+    EXPECT_EQ(state().keyCount, console::KEYBOARD_BUFFER_LIMIT);
+    EXPECT_EQ(console::windowGetKey(), 'a');
+    sendChar('?');
+    EXPECT_EQ(state().keyboard[state().keyCount - 1], '?');
+}
+
+TEST_F(ConsoleTest, KeyModeGetsSingleKeysAndInsertTogglesTheCaret) {
+    sendMessage(console, WM_SETFOCUS, 0, 0);
+    CaretInfo caret = getCaretInfo();
+    ASSERT_EQ(caret.owner, console);
+    EXPECT_TRUE(caret.visible);
+    EXPECT_EQ(caret.height, state().charHeight);
+    EXPECT_EQ(caret.width, state().charWidth);
+    const int top = caret.y;
+    keyDown(VK_INSERT, true);
+    sendChar('q');
+    EXPECT_EQ(console::consoleGetKey(), 'q');
+    EXPECT_EQ(state().insertMode, 0);
+    caret = getCaretInfo();
+    EXPECT_EQ(caret.height, state().charHeight / 2);
+    EXPECT_EQ(caret.y, top + state().charHeight / 2);
+    // Keys that are not editing keys are left to other handlers.
+    keyDown(VK_F1);
+    keyDown(VK_PRIOR, true);
+    EXPECT_EQ(state().keyCount, 0);
+    sendMessage(console, WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(getCaretInfo().owner, nullptr);
+}
+
+TEST_F(ConsoleTest, CtrlBreakPostsStopToTheParent) {
+    keyDown(VK_CANCEL, false);  // the plain cancel key is not Ctrl+Break
+    keyDown(VK_CONTROL);
+    keyDown(VK_CANCEL, true);
+    EXPECT_EQ(state().controlDown, 0);
+    EXPECT_TRUE(commands.empty());  // posted, not sent
+    pump();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], console::CMD_STOP);
+}
+
+TEST_F(ConsoleTest, AJumpThrownByAWindowProcedureGoesOnFromThePump) {
+    // A window procedure that abandons the work throws; the layer holds the
+    // exception while Qt runs and the pump throws it again.
+    struct Jump {};
+    static bool thrown = false;
+    WindowClass wc;
+    wc.className = "Thrower";
+    wc.proc = [](HWND h, unsigned m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_USER) {
+            thrown = true;
+            throw Jump{};
+        }
+        return defWindowProc(h, m, w, l);
+    };
+    registerClass(wc);
+    HWND thrower = createWindow("Thrower", "", WS_CHILD, 0, 0, 10, 10, frame, nullptr, 0);
+    ASSERT_NE(thrower, nullptr);
+    postMessage(thrower, WM_USER, 0, 0);
+    console::typeText(console, "x\r");
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 2000; ++i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                console::consolePumpMessages();
+            }
+        },
+        Jump);
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(hasPendingException());
+    // The keys that came with it are still there for the next line.
+    EXPECT_EQ(readLine(), "x");
+}

@@ -1,0 +1,121 @@
+// Modal dialogs made from dialog descriptions, driven by messages the
+// dialog procedure posts to itself (nobody can click headless).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+using namespace platform;
+
+namespace {
+
+enum { ID_NAME = 101, ID_VERBOSE = 102, ID_FAST = 103, ID_SAFE = 104, ID_LIST = 105, ID_LABEL = 106 };
+constexpr unsigned WM_TEST_STEP = WM_USER + 7;
+
+const DialogItem items[] = {
+    {"STATIC", "&Name:", ID_LABEL, 4, 4, 40, 10, SS_LEFT},
+    {"EDIT", "initial", ID_NAME, 48, 4, 100, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+    {"BUTTON", "&Verbose", ID_VERBOSE, 4, 20, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "&Fast", ID_FAST, 4, 32, 80, 10, BS_AUTORADIOBUTTON | WS_GROUP},
+    {"BUTTON", "&Safe", ID_SAFE, 4, 44, 80, 10, BS_AUTORADIOBUTTON},
+    {"LISTBOX", nullptr, ID_LIST, 90, 20, 60, 40, LBS_NOTIFY | LBS_SORT | WS_GROUP},
+    {"BUTTON", "OK", IDOK, 20, 70, 40, 14, BS_DEFPUSHBUTTON | WS_GROUP},
+    {"BUTTON", "Cancel", IDCANCEL, 70, 70, 40, 14, BS_PUSHBUTTON},
+    {"NOSUCHCLASS", "ignored", 999, 0, 0, 1, 1, 0},
+};
+const DialogTemplate options{"Options", 10, 10, 160, 90, nullptr, 8, items, static_cast<int>(std::size(items))};
+
+struct Seen {
+    bool initialised = false;
+    std::string name, item;
+    int listCount = 0, selection = -2;
+    bool verbose = false, fast = false, safe = false;
+    int notifications = 0;
+    LPARAM initParam = 0;
+} seen;
+
+bool optionsProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        seen.initialised = true;
+        seen.initParam = lParam;
+        for (const char* s : {"beta", "alpha", "gamma"}) sendDlgItemMessage(dlg, ID_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        checkDlgButton(dlg, ID_VERBOSE, true);
+        checkDlgButton(dlg, ID_FAST, true);
+        postMessage(dlg, WM_TEST_STEP, 0, 0);
+        return true;
+    case WM_TEST_STEP: {
+        char text[64];
+        getDlgItemText(dlg, ID_NAME, text, sizeof text);
+        seen.name = text;
+        setDlgItemText(dlg, ID_NAME, "changed");
+        getDlgItemText(dlg, ID_NAME, text, sizeof text);
+        seen.name += std::string("/") + text;
+        seen.listCount = static_cast<int>(sendDlgItemMessage(dlg, ID_LIST, LB_GETCOUNT, 0, 0));
+        sendDlgItemMessage(dlg, ID_LIST, LB_SETCURSEL, 0, 0);
+        seen.selection = static_cast<int>(sendDlgItemMessage(dlg, ID_LIST, LB_GETCURSEL, 0, 0));
+        char item[32] = {};
+        sendDlgItemMessage(dlg, ID_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+        seen.item = item;
+        checkDlgButton(dlg, ID_VERBOSE, false);
+        seen.verbose = isDlgButtonChecked(dlg, ID_VERBOSE);
+        seen.fast = isDlgButtonChecked(dlg, ID_FAST);
+        seen.safe = isDlgButtonChecked(dlg, ID_SAFE);
+        // The user presses OK.
+        postMessage(dlg, WM_COMMAND, makeWParam(IDOK, BN_CLICKED), 0);
+        return true;
+    }
+    case WM_COMMAND:
+        if (lowWord(wParam) == IDOK || lowWord(wParam) == IDCANCEL) {
+            endDialog(dlg, lowWord(wParam) == IDOK ? 42 : IDCANCEL);
+            return true;
+        }
+        ++seen.notifications;
+        return false;
+    default: return false;
+    }
+}
+
+bool closingProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        postMessage(dlg, WM_CLOSE, 0, 0);
+        return true;
+    }
+    if (message == WM_COMMAND && lowWord(wParam) == IDCANCEL) {
+        endDialog(dlg, IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(DialogTest, ControlsAnswerTheirMessagesAndEndDialogGivesTheResult) {
+    seen = Seen{};
+    EXPECT_EQ(dialogBox(options, nullptr, optionsProc, 77), 42);
+    EXPECT_TRUE(seen.initialised);
+    EXPECT_EQ(seen.initParam, 77);
+    EXPECT_EQ(seen.name, "initial/changed");
+    EXPECT_EQ(seen.listCount, 3);
+    EXPECT_EQ(seen.selection, 0);
+    EXPECT_EQ(seen.item, "alpha");  // a sorted list box
+    EXPECT_FALSE(seen.verbose);
+    EXPECT_TRUE(seen.fast);
+    EXPECT_FALSE(seen.safe);
+}
+
+TEST(DialogTest, ClosingTheDialogIsCancel) {
+    EXPECT_EQ(dialogBox(options, nullptr, closingProc, 0), IDCANCEL);
+}
+
+TEST(DialogTest, RegisteredDialogsAndStringsAreFoundByName) {
+    registerDialog("TarnOptions", &options);
+    EXPECT_EQ(findDialog("tarnoptions"), &options);
+    EXPECT_EQ(findDialog("nothing"), nullptr);
+    registerString(601, "Display help contents");
+    char text[8];
+    EXPECT_EQ(loadString(601, text, sizeof text), 7);
+    EXPECT_STREQ(text, "Display");
+    EXPECT_EQ(loadString(9999, text, sizeof text), 0);
+}

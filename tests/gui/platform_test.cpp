@@ -1,0 +1,166 @@
+// The windowing layer's own pieces that the console does not show:
+// drawing, bit-block transfers, menus, accelerators, timers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/platform.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<Msg> received;
+
+LRESULT recordingProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND || message == WM_TIMER) received.push_back({hwnd, message, wParam, lParam});
+    return defWindowProc(hwnd, message, wParam, lParam);
+}
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            WindowClass wc;
+            wc.proc = recordingProc;
+            wc.className = "Recorder";
+            wc.background = stockBrush(WHITE_BRUSH);
+            ASSERT_TRUE(registerClass(wc));
+            registered = true;
+        }
+        received.clear();
+        window = createWindow("Recorder", "layer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr, 0);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        destroyWindow(window);
+        pumpMessages();
+    }
+    HWND window = nullptr;
+};
+
+constexpr COLORREF WHITE = rgb(255, 255, 255), RED = rgb(255, 0, 0), BLUE = rgb(0, 0, 255), BLACK = rgb(0, 0, 0);
+
+}  // namespace
+
+TEST_F(PlatformTest, ShapesCoverTheirClassicPixels) {
+    HDC dc = getDC(window);
+    Rect box{10, 10, 20, 15};
+    HBRUSH red = createSolidBrush(RED);
+    fillRect(dc, &box, red);
+    // A line leaves out its end point.
+    moveTo(dc, 30, 5);
+    lineTo(dc, 40, 5);
+    // A rectangle: the pen outline, the brush inside, right and bottom excluded.
+    HBRUSH old = selectBrush(dc, red);
+    rectangle(dc, 50, 50, 60, 60);
+    selectBrush(dc, old);
+    releaseDC(window, dc);
+    EXPECT_EQ(getPixel(window, 10, 10), RED);
+    EXPECT_EQ(getPixel(window, 19, 14), RED);
+    EXPECT_EQ(getPixel(window, 20, 14), WHITE);
+    EXPECT_EQ(getPixel(window, 19, 15), WHITE);
+    EXPECT_EQ(getPixel(window, 30, 5), BLACK);
+    EXPECT_EQ(getPixel(window, 39, 5), BLACK);
+    EXPECT_EQ(getPixel(window, 40, 5), WHITE);
+    EXPECT_EQ(getPixel(window, 50, 50), BLACK);
+    EXPECT_EQ(getPixel(window, 59, 59), BLACK);
+    EXPECT_EQ(getPixel(window, 55, 55), RED);
+    EXPECT_EQ(getPixel(window, 60, 60), WHITE);
+    deleteBrush(red);
+}
+
+TEST_F(PlatformTest, BitBlockTransfersFromMemoryBitmaps) {
+    // A 2x2 picture: red, blue / black, white.
+    const std::uint32_t pixels[] = {0xFF0000, 0x0000FF, 0x000000, 0xFFFFFF};
+    HBITMAP picture = createBitmap(2, 2, pixels);
+    EXPECT_EQ(getBitmapSize(picture).cx, 2);
+    HDC screen = getDC(window);
+    HDC memory = createCompatibleDC(screen);
+    selectBitmap(memory, picture);
+    EXPECT_TRUE(bitBlt(screen, 5, 5, 2, 2, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(getPixel(window, 5, 5), RED);
+    EXPECT_EQ(getPixel(window, 6, 5), BLUE);
+    EXPECT_EQ(getPixel(window, 5, 6), BLACK);
+    // AND with the picture: red over blue leaves black, white keeps what was there.
+    EXPECT_TRUE(bitBlt(screen, 6, 5, 2, 2, memory, 0, 0, SRCAND));
+    EXPECT_EQ(getPixel(window, 6, 5), BLACK);
+    EXPECT_EQ(getPixel(window, 7, 6), WHITE);
+    // Stretching doubles each pixel.
+    EXPECT_TRUE(stretchBlt(screen, 20, 20, 4, 4, memory, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(getPixel(window, 21, 21), RED);
+    EXPECT_EQ(getPixel(window, 22, 21), BLUE);
+    deleteDC(memory);
+    releaseDC(window, screen);
+    deleteBitmap(picture);
+}
+
+TEST_F(PlatformTest, ScrollingMovesPixelsAndInvalidatesWhatIsUncovered) {
+    updateWindow(window);
+    HDC dc = getDC(window);
+    Rect box{0, 20, 10, 30};
+    fillRect(dc, &box, stockBrush(BLACK_BRUSH));
+    releaseDC(window, dc);
+    scrollWindow(window, 0, -10);
+    EXPECT_EQ(getPixel(window, 5, 15), BLACK);
+    EXPECT_EQ(getPixel(window, 5, 25), WHITE);
+    Rect update;
+    ASSERT_TRUE(getUpdateRect(window, &update));
+    Rect client;
+    getClientRect(window, &client);
+    EXPECT_EQ(update.top, client.bottom - 10);
+    EXPECT_EQ(update.bottom, client.bottom);
+}
+
+TEST_F(PlatformTest, MenusKeepTheirItemsStates) {
+    HMENU bar = createMenu();
+    HMENU edit = createPopupMenu();
+    appendMenu(edit, MF_STRING, 201, "&Copy\tCtrl+C");
+    appendMenu(edit, MF_SEPARATOR, 0, nullptr);
+    appendMenu(edit, MF_STRING | MF_GRAYED, 202, "&Paste");
+    appendMenu(bar, MF_POPUP, reinterpret_cast<std::uintptr_t>(edit), "&Edit");
+    EXPECT_EQ(getMenuItemCount(bar), 1);
+    EXPECT_EQ(getSubMenu(bar, 0), edit);
+    EXPECT_EQ(enableMenuItem(bar, 202, MF_BYCOMMAND | MF_ENABLED), static_cast<int>(MF_GRAYED));
+    EXPECT_EQ(getMenuState(bar, 202, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_TRUE(checkMenuItem(bar, 201, MF_BYCOMMAND | MF_CHECKED));
+    EXPECT_NE(getMenuState(edit, 0, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(enableMenuItem(bar, 999, MF_GRAYED), -1);
+    // A menu bar takes its height from the client area.
+    Rect before, after;
+    getClientRect(window, &before);
+    ASSERT_TRUE(setMenu(window, bar));
+    getClientRect(window, &after);
+    EXPECT_EQ(after.bottom, before.bottom - getSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(getMenu(window), bar);
+}
+
+TEST_F(PlatformTest, AcceleratorsTurnKeysIntoCommands) {
+    const Accelerator entries[] = {{FVIRTKEY, VK_F9, 102}, {FVIRTKEY, VK_F1, 601}, {0, '?', 777}};
+    HACCEL table = createAcceleratorTable(entries, 3);
+    EXPECT_TRUE(translateAccelerator(window, table, {window, WM_KEYDOWN, VK_F9, 1}));
+    EXPECT_TRUE(translateAccelerator(window, table, {window, WM_CHAR, '?', 1}));
+    EXPECT_FALSE(translateAccelerator(window, table, {window, WM_KEYDOWN, VK_F2, 1}));
+    EXPECT_FALSE(translateAccelerator(window, table, {window, WM_KEYUP, VK_F9, 1}));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(lowWord(received[0].wParam), 102);
+    EXPECT_EQ(highWord(received[0].wParam), 1);
+    EXPECT_EQ(lowWord(received[1].wParam), 777);
+}
+
+TEST_F(PlatformTest, TimersArriveUntilKilled) {
+    ASSERT_TRUE(setTimer(window, 5, 2));
+    const auto start = std::chrono::steady_clock::now();
+    while (received.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) waitMessage();
+    ASSERT_GE(received.size(), 3u);
+    EXPECT_EQ(received[0].message, static_cast<unsigned>(WM_TIMER));
+    EXPECT_EQ(received[0].wParam, 5u);
+    killTimer(window, 5);
+    pumpMessages();
+    received.clear();
+    const auto stop = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - stop < std::chrono::milliseconds(20)) pumpMessages();
+    EXPECT_TRUE(received.empty());
+}
