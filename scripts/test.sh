@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tarn with warnings as errors, and runs every
-# test: unit tests, the collect-at-every-allocation storage tests, transcript
+# test: the lexer and parser fuzz target for a bounded time, then through
+# CTest the unit tests, the collect-at-every-allocation tests, the transcript
 # tests of the terminal interpreter and the headless window tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,8 +9,18 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DTARN_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
-export QT_QPA_PLATFORM=offscreen
-(cd build-test && ctest --output-on-failure -j"$jobs")
-if [ -x tests/fuzz/run.sh ]; then
-  bash tests/fuzz/run.sh
+
+if [ -f tests/fuzz/run.sh ]; then
+  fuzz_log=build-test/fuzz.log
+  if bash tests/fuzz/run.sh >"$fuzz_log" 2>&1; then
+    echo "fuzzing the lexer and parser: no findings ($(grep -c '^#' "$fuzz_log") progress lines in $fuzz_log)"
+  else
+    tail -n 80 "$fuzz_log"
+    echo "fuzzing the lexer and parser found a fault (full log: $fuzz_log)"
+    exit 1
+  fi
 fi
+
+export QT_QPA_PLATFORM=offscreen
+cd build-test
+ctest --output-on-failure -j"$jobs"
