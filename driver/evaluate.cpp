@@ -9,7 +9,10 @@
 #include "driver/driver.h"
 #include "driver/internal.h"
 #include "input/input.h"
+#include "output/output.h"
+#include "static/analysis.h"
 #include "storage/storage.h"
+#include "types/types.h"
 
 namespace driver {
 
@@ -31,6 +34,7 @@ void commonStart() {
     setCurrentFile(nullptr);
     addScriptMark(nullptr);
     input::parseExpression();
+    analysis::checkExpression();
 }
 
 const char* nameOf(Cell object) {
@@ -77,9 +81,15 @@ void evaluateCommand() {
     errorMessage(0, "Evaluation of expressions is not available in this version of Tarn");
 }
 
+// ":type e": the expression and its type, without defaulting.
 void typeCommand() {
     commonStart();
-    errorMessage(0, "Type inference is not available in this version of Tarn");
+    Cell e = analysis::checkedExpression();
+    Cell type = types::typeCheckExp(false);
+    output::printExpression(stdout, e);
+    console::streamPrintf(stdout, " :: ");
+    output::printType(stdout, type);
+    console::streamPrintf(stdout, "\n");
 }
 
 // ":names [pat ...]": every listable name of every loaded module that

@@ -15,6 +15,8 @@
 #include "driver/driver.h"
 #include "driver/internal.h"
 #include "input/input.h"
+#include "static/analysis.h"
+#include "static/typehooks.h"
 #include "storage/storage.h"
 
 namespace driver {
@@ -114,6 +116,8 @@ int readScript(const char* name, long size) {
     state.importsChased = false;
     input::parseScript(name, size);
     if (state.importsChased) return 0;
+    analysis::checkDefinitions();
+    if (analysis::typeHooks().typeCheckScript) analysis::typeHooks().typeCheckScript();
     setCurrentFile(nullptr);
     return 1;
 }

@@ -1,8 +1,12 @@
+#include "driver/driver.h"
 #include "prims/prims.h"
 
 namespace prims {
 
-// This subsystem owns no state yet, so every control code is a no-op.
-void control(int) {}
+// INSTALL registers the primitive table and creates the internal and
+// predefined names; nothing else is kept yet.
+void control(int code) {
+    if (code == driver::INSTALL) installNames();
+}
 
 }  // namespace prims

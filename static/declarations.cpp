@@ -45,8 +45,8 @@ void addQualImport(Cell moduleName, Cell alias) {
     m.qualImports = cons(makePair(alias, moduleName), m.qualImports);
 }
 
-void addUnqualImport(Cell moduleName, Cell spec) {
-    kept.unqualImports = cons(makePair(moduleName, spec), kept.unqualImports);
+void addUnqualImport(Cell moduleName, Cell importList) {
+    kept.unqualImports = cons(makePair(moduleName, importList), kept.unqualImports);
 }
 
 void defineTycon(int line, Cell lhs, Cell rhs, Cell what) {

@@ -22,7 +22,7 @@ void setExportList(Cell exports);
 // import M as A: the qualifier A (M itself without "as") for module M.
 void addQualImport(Cell module, Cell alias);
 // An import of M's entities: ALL_ITEMS, HIDING_LIST(items) or a list.
-void addUnqualImport(Cell module, Cell spec);
+void addUnqualImport(Cell module, Cell importList);
 
 // type, data and newtype: what is TYPE_SYNONYM, RESTRICTED_SYN, DATA_TYPE
 // or NEW_TYPE; lhs and rhs as parsed.
@@ -46,7 +46,7 @@ Cell valueDecls();
 //   instanceDecls  pair(line, pair(head, decls))
 //   primDecls      pair(line, pair(prims, type))
 //   defaultDecls   pair(line, types)
-//   unqualImports  pair(module, spec)
+//   unqualImports  pair(module, importList)
 //   fixityOps      the operator identifier cells
 struct Declarations {
     Cell typeDecls;

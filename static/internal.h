@@ -32,7 +32,7 @@ struct State {
     Cell classDecls = NIL;      // its Classes, source order
     Cell instanceDecls = NIL;   // its Insts, source order; derived ones appended
     Cell primDecls = NIL;       // pair(line, pair(items, type)), source order
-    Cell unqualImports = NIL;   // pair(module, import specification)
+    Cell unqualImports = NIL;   // pair(module, import list)
     Cell restrictedSyns = NIL;  // pair(Tycon, variables after `in`)
     Cell valueDecls = NIL;      // declarations, then bindings, then binding groups
     Cell selectorNames = NIL;   // selectors made for the script's data types
@@ -46,6 +46,7 @@ struct State {
     // ---- type declarations (tycons.cpp)
     Cell mentioned = NIL;       // the script's own Tycons and Classes a declaration uses
     Cell labelledCons = NIL;    // pair(constructor Name, field Names in order)
+    Cell dataContexts = NIL;    // pair(Tycon, declared context) of the script's data types
 
     // ---- classes, instances, defaults (classes.cpp)
     Cell currentDefaults = NIL;  // the default types in force for the script
@@ -139,7 +140,6 @@ inline Cell mkQualified(Cell context, Cell type) {
 inline Cell mkScheme(Cell kinds, Cell body) {
     return storage::makePair(storage::SCHEME, storage::makePair(kinds, body));
 }
-inline Cell fnType(Cell from, Cell to);  // defined in tycons.cpp's users below
 
 // Expressions: RECORD_CON(pair(constructor, fields)); RECORD_UPD(pair(e,
 // pair(candidates, fields))); a field binding pair(selector, value).
@@ -198,7 +198,6 @@ void bindPrimitiveDecl(Cell decl);
 Cell checkPredicate(int line, Cell tyvars, Cell pred);
 Cell memberBindings(Cell bindings, Class c, Cell owner, const char* what);
 bool superclassReaches(Class from, Class to);
-void defineClassStep(Cell d);
 // derive.cpp
 void deriveRequest(Tycon t, Cell context, Cell argTypes, Cell className);
 Inst newDerivedInstance(int line, Class c, Cell context, Cell required, Cell head, int arity);

@@ -192,7 +192,14 @@ __attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
     if (((base - here) & 1u) != 0) driver::internalError("gcCStack");
     uintptr_t low = std::min(here, base);
     uintptr_t high = std::max(here, base);
-    for (uintptr_t a = low; a <= high; a += sizeof(Cell)) markPossibleCell(*reinterpret_cast<const volatile Cell*>(a));
+    for (uintptr_t a = low; a <= high; a += sizeof(Cell)) {
+        Cell w = *reinterpret_cast<const volatile Cell*>(a);
+        markPossibleCell(w);
+        // An optimising compiler may keep only twice a pair's index alive
+        // (the byte offset of its fields); the pair it is twice of has the
+        // sign bit that the doubling shifted out.
+        if ((w & 1) == 0) markPossibleCell(static_cast<Cell>((static_cast<uint16_t>(w) >> 1) | 0x8000));
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void resetAll() {
     state().testOnly = false;
     resetKinds();
     resetPredicates();
+    resetInference();
 }
 
 }  // namespace
@@ -27,11 +28,14 @@ Builtins& builtins() { return detail::state().builtins; }
 // RESET: everything a command may have left behind goes: the substitution
 // (given back if it grew), the failure reason and test-only mode, the
 // pending quantifier kinds, the predicate lists, and pending member fills.
-// MARK: every cell the subsystem holds (substitution.cpp, kinds.cpp and
-// predicates.cpp list their own).
-// INSTALL: the built-in handles are cleared (whoever creates the standard
-// objects sets them), the caches emptied and the shared Eval dictionary
-// made, storage being installed already.
+// RESET also leaves the typing mode at expressions and empties the scope
+// stacks.
+// MARK: every cell the subsystem holds (substitution.cpp, kinds.cpp,
+// predicates.cpp, infer_expr.cpp and linkage.cpp list their own).
+// INSTALL: the built-in handles are cleared, the caches emptied and the
+// shared Eval dictionary made, storage being installed already; then the
+// prelude module with the built-in types and constructors is made and the
+// hooks static analysis calls are installed.
 void control(int code) {
     switch (code) {
     case driver::RESET:
@@ -41,12 +45,15 @@ void control(int code) {
         detail::markSubstitution();
         detail::markKinds();
         detail::markPredicates();
+        detail::markInference();
+        detail::markBuiltins();
         break;
     case driver::INSTALL:
         detail::state().builtins = Builtins{};
         detail::installKinds();
         detail::resetAll();
         detail::installDictionaries();
+        detail::installBuiltinObjects();
         break;
     default:
         break;

@@ -87,6 +87,46 @@ struct Builtins {
     // of the script's default declaration, or the standard Int and Double.
     // A heap list, marked by this subsystem.
     Cell defaultTypes = storage::NIL;
+
+    // Made when the type checker is installed.
+    Tycon typeST = storage::NIL;                    // ST s a, the state-thread type
+    Name nameUnit = storage::NIL;                   // the value ()
+    Name nameNil = storage::NIL, nameCons = storage::NIL;  // [] and (:)
+    Name nameRec = storage::NIL, nameEmptyRow = storage::NIL, nameEmptyRec = storage::NIL;
+    // Anonymous constructors the I/O primitives use for their errors.
+    static constexpr int IO_ERROR_TABLE = 3;
+    Name ioErrorTable[IO_ERROR_TABLE] = {};         // three of arity 1
+    Name ioErrorNullary = storage::NIL;             // one of arity 0
+    Name ioErrorUnary[2] = {};                      // two more of arity 1
+
+    // Found in the prelude by linkStandardTypes.
+    Tycon typeBool = storage::NIL, typeChar = storage::NIL, typeString = storage::NIL,
+          typeInt = storage::NIL, typeDouble = storage::NIL, typeMaybe = storage::NIL,
+          typeOrdering = storage::NIL, typeIO = storage::NIL;
+    Class classMonad = storage::NIL, classMonadZero = storage::NIL;
+    // Found in the prelude by linkStandardNames.
+    Name nameFalse = storage::NIL, nameTrue = storage::NIL, nameJust = storage::NIL,
+         nameNothing = storage::NIL, nameLeft = storage::NIL, nameRight = storage::NIL,
+         nameLT = storage::NIL, nameEQ = storage::NIL, nameGT = storage::NIL;
+    Name nameEq = storage::NIL, nameCompare = storage::NIL, nameLe = storage::NIL, nameGt = storage::NIL,
+         nameShowsPrec = storage::NIL, nameReadsPrec = storage::NIL, nameIndex = storage::NIL,
+         nameInRange = storage::NIL, nameRange = storage::NIL, nameMul = storage::NIL,
+         namePlus = storage::NIL, nameMinBound = storage::NIL, nameMaxBound = storage::NIL,
+         nameStrict = storage::NIL, nameSeq = storage::NIL, nameReturn = storage::NIL,
+         nameBind = storage::NIL, nameZero = storage::NIL;
+
+    // Skeletons over offsets 0 and 1 that inference reads at fresh bases;
+    // the predicates (Num a, ...) over offset 0; IO ().  All heap cells,
+    // marked by this subsystem; never modify them.
+    Cell skelFunction = storage::NIL;  // a -> b
+    Cell skelList = storage::NIL;      // [a]
+    Cell skelPair = storage::NIL;      // (a, a)
+    Cell skelEndo = storage::NIL;      // a -> a
+    Cell skelST = storage::NIL;        // ST a b
+    Cell kindUnary = storage::NIL;     // * -> *
+    Cell predNum = storage::NIL, predFractional = storage::NIL, predIntegral = storage::NIL,
+         predMonad = storage::NIL, predMonadZero = storage::NIL;
+    Cell typeIOUnit = storage::NIL;
 };
 Builtins& builtins();
 
@@ -230,5 +270,50 @@ Cell shortCutSelections(Cell e);
 // type field, which a member implementation does not otherwise use.
 inline Cell& memberEvidence(Name impl) { return storage::name(impl).type; }
 Cell dictionaryForShow(Class c, Cell scheme);
+
+// ---------------------------------------------------------------- inference
+
+// The expression typed at the prompt (analysis::checkedExpression()):
+// its type scheme, qualified by whatever context remains.  Numeric
+// variables are defaulted when useDefaults is set (evaluation) and not
+// otherwise (":type").  The expression, rewritten with its dictionary
+// arguments (and wrapped in a lambda over the dictionaries of a remaining
+// context), is typedExpression() afterwards.
+Cell typeCheckExp(bool useDefaults);
+// The same for any expression tree.
+Cell typeCheckExpression(Cell e, bool useDefaults);
+Cell typedExpression();
+
+// Infers the type of one expression into the current type and returns the
+// expression with its overloading made explicit; the caller stores it back.
+Cell typeExpr(int line, Cell e);
+
+// ---------------------------------------------------------------- bindings
+
+// The type check of a whole script: its selectors, its top-level binding
+// groups in dependency order, the member implementations of its instances
+// and the default members of its classes, then the member slots of every
+// dictionary built meanwhile.  typeCheckScript passes the lists static
+// analysis left for the script just analysed.
+void typeChecking(Cell selectors, Cell groups, Cell instances, Cell classes);
+void typeCheckScript();
+// One top-level binding group; its variables' Names receive their types.
+// A scope must be open (typeChecking opens it).
+void typeDefnGroup(Cell group);
+void typeSel(Name selector);
+// Whether an inferred scheme is no more general than a declared one.
+bool declaredTypeOK(Cell declared, Cell inferred);
+// Member implementations typed since the last script check began, for the
+// compiler: the generated Names of instance members and class defaults.
+Cell typedMembers();
+
+// ---------------------------------------------------------------- prelude linkage
+
+// Find the prelude's standard types and classes (then add the Eval
+// instances of the built-in constructors and the tuple instances), and its
+// standard constructors and members.  Each works once: later scripts do
+// not change the handles.  A missing one is a load error of the prelude.
+void linkStandardTypes();
+void linkStandardNames();
 
 }  // namespace types

@@ -1,0 +1,3 @@
+module Deriving where
+
+data Fun = Fun (Int -> Int) deriving (Show)

@@ -1,0 +1,5 @@
+module Fields where
+
+data Point = Point { px :: !Int, py :: Int }
+
+origin = Point { py = 0 }

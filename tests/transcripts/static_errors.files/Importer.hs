@@ -1,0 +1,5 @@
+module Importer where
+
+import Ok (Shape(..), perimeter)
+
+t = Circle 1

@@ -1,0 +1,5 @@
+module Lost where
+
+import Nowhere
+
+x = 1

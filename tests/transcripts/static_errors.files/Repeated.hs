@@ -1,0 +1,5 @@
+module Repeated where
+
+size = 1
+colour = 2
+size = 3

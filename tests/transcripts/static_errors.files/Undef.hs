@@ -1,0 +1,4 @@
+module Undef where
+
+twice f x = f (f x)
+thrice f x = f (twice f y)
