@@ -76,8 +76,12 @@ std::string objToStr(Module m, Cell object) {
     return std::string(textString(module(owner).text)) + "." + text;
 }
 
+// The expression is read, checked and typed, so that its errors are
+// reported; running it needs the compiler and the machine, which Tarn does
+// not have yet.
 void evaluateCommand() {
     commonStart();
+    types::typeCheckExp(true);
     errorMessage(0, "Evaluation of expressions is not available in this version of Tarn");
 }
 

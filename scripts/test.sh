@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tarn with warnings as errors, and runs every
-# test: the lexer and parser fuzz target for a bounded time, then through
-# CTest the unit tests, the collect-at-every-allocation tests, the transcript
-# tests of the terminal interpreter and the headless window tests.
+# test: the lexer and parser fuzz target for a bounded time, the interpreter's
+# tests under the sanitizers, then through CTest the unit tests, the
+# collect-at-every-allocation tests, the transcript tests of the terminal
+# interpreter and the headless window tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,5 +23,17 @@ if [ -f tests/fuzz/run.sh ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+
+# The interpreter's tests once more with AddressSanitizer and UBSan, which
+# catch a stray write into the heap arrays that the release build survives.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON -DTARN_GUI=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+(cd build-asan && ctest --output-on-failure -j"$jobs" >ctest.log 2>&1) || {
+  cat build-asan/ctest.log
+  echo "tests under AddressSanitizer failed"
+  exit 1
+}
+echo "tests under AddressSanitizer and UBSan: $(grep 'tests passed' build-asan/ctest.log)"
+
 cd build-test
 ctest --output-on-failure -j"$jobs"

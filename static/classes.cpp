@@ -150,7 +150,9 @@ Cell detail::memberBindings(Cell bindings, Class c, Cell owner, const char* what
         Name impl = addName(newVarText(), parent);
         name(impl).line = static_cast<int16_t>(line);
         name(impl).defn = bindingEqns(b);
-        fst(nth(index, list)) = impl;
+        Cell slot = list;  // the list pair at the member's position
+        for (int k = 0; k < index; ++k) slot = snd(slot);
+        fst(slot) = impl;
     }
     return list;
 }

@@ -1,0 +1,2 @@
+module Fine where
+ok = True
