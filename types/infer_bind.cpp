@@ -70,7 +70,10 @@ void addAssumption(int line, Cell var, Cell sig, bool restricted) {
             driver::errorMessage(line, "Explicit overloaded type for \"%s\" not permitted in restricted binding",
                                  varString(var));
         }
-        for (; isPair(context); context = snd(context)) recordPredicate(fst(context), base);
+        // The pending list is newest first: recording the context from its
+        // end keeps the declared order, which the stored type's context
+        // (and so the order of the dictionary parameters) then follows.
+        for (Cell ps = reverseList(copyList(context)); isPair(ps); ps = snd(ps)) recordPredicate(fst(ps), base);
         if (isScheme(sig) && pendingContext() == NIL) assumed = mkDeclared(varCell(v), sig);
     }
     Cell entry = makePair(var, assumed);

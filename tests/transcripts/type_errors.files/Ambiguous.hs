@@ -1,0 +1,3 @@
+module Ambiguous where
+
+roundTrip s = show (read s)

@@ -1,0 +1,4 @@
+module Apply where
+
+negated :: Bool
+negated = not 'x'

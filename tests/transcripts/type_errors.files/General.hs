@@ -1,0 +1,4 @@
+module General where
+
+same :: a -> a
+same x = not x

@@ -1,0 +1,5 @@
+module Importer where
+
+import Ok (next, previous)
+
+twice = next . next

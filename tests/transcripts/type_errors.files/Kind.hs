@@ -1,0 +1,3 @@
+module Kind where
+
+data Box = Box (Maybe Maybe)

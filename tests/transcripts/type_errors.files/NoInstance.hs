@@ -1,0 +1,5 @@
+module NoInstance where
+
+data Token = Token Int
+
+tokenText = show (Token 1)
