@@ -1,0 +1,3 @@
+module Bound where
+
+primitive plus "primPlusInt" :: Int -> Int -> Int

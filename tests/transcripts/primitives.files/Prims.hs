@@ -1,0 +1,4 @@
+module Prims where
+
+primitive plus "primPlusInt" :: Int -> Int -> Int
+primitive nothing "noSuchPrimitive" :: Int
