@@ -1330,11 +1330,14 @@ showInt n r = let (q, d) = quotRem n 10
 
 -- ------------------------------------------------------------ monads
 
--- sequence and accumulate both collect the results; sequence_ drops them.
-accumulate, sequence :: Monad m => [m a] -> m [a]
+-- accumulate collects the results; sequence (and its other name
+-- sequence_) runs the actions for their effects only.
+accumulate :: Monad m => [m a] -> m [a]
 accumulate []     = return []
 accumulate (c:cs) = c >>= \x -> accumulate cs >>= \xs -> return (x : xs)
-sequence = accumulate
+
+sequence :: Monad m => [m a] -> m ()
+sequence = foldr (>>) (return ())
 
 sequence_ :: Monad m => [m a] -> m ()
 sequence_ = foldr (>>) (return ())
