@@ -87,7 +87,6 @@ void installBackend(const Backend* backend) {
     applyAttribute();
 }
 
-const Backend* currentBackend() { return state.backend; }
 
 int consolePutChar(int ch) {
     putCharOn(ch, false);
@@ -218,7 +217,5 @@ int pumpSlow() {
     return state.backend->pump();
 }
 }  // namespace detail
-
-void requestPump() { detail::pumpCountdown = 1; }
 
 }  // namespace console

@@ -75,8 +75,6 @@ inline int consolePumpMessages() {
     if (--detail::pumpCountdown > 0) return 0;
     return detail::pumpSlow();
 }
-// Makes the next pump call do its real work (a break request, new input).
-void requestPump();
 
 // ---------------------------------------------------------------- backend
 
@@ -95,7 +93,6 @@ struct Backend {
     void (*clearScreen)();
 };
 void installBackend(const Backend* backend);
-const Backend* currentBackend();
 
 // The terminal backend, installed by the terminal front end.
 void installTerminal();

@@ -27,10 +27,10 @@ int broadcastControl(int code) {
     compiler::control(code);
     machine::control(code);
     prims::control(code);
-    int result = 0;
     for (storage::PrimModule* m = storage::primModules(); m; m = m->next)
         if (m->control) m->control(code);
-    return result;
+    // No control entry reports a result, so the process exit status is 0.
+    return 0;
 }
 
 void control(int code) {

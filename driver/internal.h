@@ -11,6 +11,8 @@ namespace driver {
 
 void applyOptionString(const char* text);
 bool applyOptionWord(const char* word);
+// Applies `first` and every further word of the current input as options.
+void applyOptionWords(const char* first);
 void optionHelp();
 const char* optionsToText();
 void setOptionDefaults();        // editor and search path, at initialisation

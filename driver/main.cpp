@@ -91,10 +91,7 @@ void setCommand() {
         optionHelp();
         return;
     }
-    do {
-        std::string copy = word;
-        if (!applyOptionWord(copy.c_str())) errorMessage(0, "Option string must begin with `+' or `-'");
-    } while ((word = input::readFileArgument()));
+    applyOptionWords(word);
 }
 
 void collectCommand() {

@@ -165,13 +165,17 @@ bool applyOptionWord(const char* word) {
     return true;
 }
 
-void applyOptionString(const char* text) {
-    input::openStringInput(text);
-    while (const char* word = input::readFileArgument()) {
+void applyOptionWords(const char* first) {
+    for (const char* word = first; word; word = input::readFileArgument()) {
         if (word[0] == '\0') continue;
         std::string copy = word;  // the reader's buffer is reused by the next word
         if (!applyOptionWord(copy.c_str())) errorMessage(0, "Option string must begin with `+' or `-'");
     }
+}
+
+void applyOptionString(const char* text) {
+    input::openStringInput(text);
+    applyOptionWords(input::readFileArgument());
 }
 
 void noteHeapCreated() { state.heapExists = true; }
