@@ -134,6 +134,10 @@ Reserved& reserved();
 void installTokens();     // interns the reserved words and builds the cells
 void markTokens();
 void installBuiltins();   // the stand-ins for Prelude entities
+// At EXIT: the heap goes with the interpreter, so no cell of it may stay
+// to be marked in a later one (unit tests install several in one process).
+void forgetTokens();
+void forgetBuiltins();
 void markBuiltins();
 
 // Integers beyond the 16-bit range, built in the digit-list form of the

@@ -313,6 +313,8 @@ void markTokens() {
         *c = markLive(*c);
 }
 
+void forgetTokens() { reservedCells = Reserved{}; }
+
 // One character of a literal: the character itself, or an escape.
 int readLiteralChar(LiteralMode mode) {
     static const char controlChars[] = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";

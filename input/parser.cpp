@@ -164,6 +164,10 @@ void markBuiltins() {
     for (BuiltinEntry& b : builtins) b.cell = markLive(b.cell);
 }
 
+void forgetBuiltins() {
+    for (BuiltinEntry& b : builtins) b.cell = storage::NIL;
+}
+
 }  // namespace detail
 
 void setBuiltin(Builtin which, Cell entity) { builtins[static_cast<int>(which)].cell = entity; }

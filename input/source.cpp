@@ -400,7 +400,12 @@ void control(int code) {
             s.mode = NO_INPUT;
         }
         break;
-    case driver::EXIT: closeInput(); break;
+    case driver::EXIT:
+        closeInput();
+        s.parsedExpression = s.importNames = s.tokenValue = storage::NIL;
+        forgetTokens();
+        forgetBuiltins();
+        break;
     default: break;
     }
 }

@@ -1,8 +1,42 @@
-#include "machine/machine.h"
+// The abstract machine's control step.
+#include <cstdlib>
+
+#include "driver/driver.h"
+#include "machine/internal.h"
 
 namespace machine {
 
-// This subsystem owns no state yet, so every control code is a no-op.
-void control(int) {}
+namespace detail {
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace detail
+
+// INSTALL allocates the code store and emits the shared FAIL (the
+// environment variable TARN_DISASSEMBLE turns on the listing of every block
+// as it is compiled); RESET forgets the catching evaluations an abandoned
+// command left; MARK traces the evaluator's registers.
+void control(int code) {
+    switch (code) {
+    case driver::INSTALL: {
+        detail::installCodeStore();
+        const char* listing = std::getenv("TARN_DISASSEMBLE");
+        detail::state().disassembly = listing != nullptr && *listing != '\0' && *listing != '0';
+        detail::resetEvaluator();
+        break;
+    }
+    case driver::RESET:
+    case driver::BREAK:
+    case driver::EXIT: detail::resetEvaluator(); break;
+    case driver::MARK: detail::markEvaluatorRoots(); break;
+    default: break;
+    }
+}
+
+void setDisassembly(bool on) { detail::state().disassembly = on; }
+bool disassembly() { return detail::state().disassembly; }
 
 }  // namespace machine

@@ -40,6 +40,7 @@ void control(int code) {
     detail::State& s = detail::state();
     switch (code) {
     case driver::INSTALL:
+    case driver::EXIT:
         s = detail::State{};
         clearDeclarations();
         break;

@@ -331,9 +331,14 @@ struct InstRecord {
     Cell builder;
 };
 
+// The name table is read at every reduction, so its accessor is inline:
+// nameBase points NAME_BASE records before the table's first record.
+namespace detail {
+extern NameRecord* nameBase;
+}
 ModuleRecord& module(Module m);
 TyconRecord& tycon(Tycon t);
-NameRecord& name(Name n);
+inline NameRecord& name(Name n) { return detail::nameBase[n]; }
 ClassRecord& cclass(Class c);
 InstRecord& inst(Inst i);
 

@@ -13,6 +13,7 @@ namespace storage {
 namespace detail {
 Cell stack[STACK_SIZE];
 int sp = -1;
+NameRecord* nameBase = nullptr;
 }  // namespace detail
 
 using detail::SCOPE_HASH_SIZE;
@@ -58,7 +59,6 @@ void linkName(Name n) {
 
 ModuleRecord& module(Module m) { return tables().modules[m - MODULE_BASE]; }
 TyconRecord& tycon(Tycon t) { return tables().tycons[t - TYCON_BASE]; }
-NameRecord& name(Name n) { return tables().names[n - NAME_BASE]; }
 ClassRecord& cclass(Class c) { return tables().classes[c - CLASS_BASE]; }
 InstRecord& inst(Inst i) { return tables().insts[i - INSTANCE_BASE]; }
 
@@ -235,6 +235,7 @@ void installTables() {
         !allocateZeroed(tab.names, NAME_CAPACITY) || !allocateZeroed(tab.classes, CLASS_CAPACITY))
         driver::errorMessage(0, "Cannot allocate run-time tables");
     if (!allocateZeroed(tab.insts, INSTANCE_CAPACITY)) driver::errorMessage(0, "Cannot allocate instance tables");
+    detail::nameBase = tab.names.get() - NAME_BASE;
     tab.moduleHwm = MODULE_BASE;
     tab.tyconHwm = TYCON_BASE;
     tab.nameHwm = NAME_BASE;

@@ -48,6 +48,11 @@ void control(int code) {
         detail::markInference();
         detail::markBuiltins();
         break;
+    case driver::EXIT:
+        // The heap goes with the interpreter: no cell of it may be marked
+        // in a later one (unit tests install several in one process).
+        detail::state() = detail::State{};
+        break;
     case driver::INSTALL:
         detail::state().builtins = Builtins{};
         detail::installKinds();

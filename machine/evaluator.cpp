@@ -1,0 +1,385 @@
+// The evaluator: lazy graph reduction of heap graphs to weak head normal
+// form.  `eval` unwinds an application spine onto the evaluation stack;
+// when the head is a function with enough arguments the spine nodes become
+// its frame in place, its code or primitive overwrites the redex, and
+// unwinding goes on from the overwritten node.  `runCode` executes compiled
+// instructions.  Program errors travel to the innermost catching evaluation
+// as a C++ exception of their own.
+#include <cstring>
+
+#include "console/console.h"
+#include "driver/driver.h"
+#include "machine/internal.h"
+#include "prims/prims.h"
+#include "types/types.h"
+
+namespace machine {
+
+using namespace storage;
+using detail::state;
+
+Cell resultHead = NIL;
+int resultArgCount = 0;
+int resultInt = 0;
+float resultFloat = 0;
+int32_t reductionCount = 0;
+
+namespace {
+
+// Thrown by failEvaluation to the innermost evalCatching; nothing else
+// catches it.
+struct ProgramError {};
+
+// The machine's own view of the stack: the array and its pointer.
+Cell* const stack = storage::detail::stack;
+int& sp = storage::detail::sp;
+
+inline void checkedPush(Cell c) {
+    if (sp > STACK_LIMIT) stackOverflow();
+    stack[++sp] = c;
+}
+
+// The interruption check at indirections, reductions and root steps.
+inline void pump() { console::consolePumpMessages(); }
+
+// A string literal becomes (c :) applied to the literal of the rest of its
+// text, or an indirection to [] at its end.  In the text a backslash pair
+// stands for one backslash and a backslash before any other character for
+// the character of code 0.
+void expandString(Cell x) {
+    Text t = snd(x);
+    const char* s = textString(t);
+    int c = static_cast<unsigned char>(s[0]);
+    if (c == 0) {
+        fst(x) = INDIRECT;
+        snd(x) = types::builtins().nameNil;
+        return;
+    }
+    int consumed = 1;
+    if (c == '\\') {
+        c = s[1] == '\\' ? '\\' : 0;
+        consumed = 2;
+    }
+    checkedPush(x);
+    Cell rest = makePair(STRING_LIT, static_cast<Text>(t + consumed));
+    x = stack[sp--];
+    fst(x) = prims::consChar(c);
+    snd(x) = rest;
+}
+
+// Follows indirections from c, with the interruption check at each.
+inline Cell followIndirections(Cell c) {
+    while (isTagged(c, INDIRECT)) {
+        c = snd(c);
+        pump();
+    }
+    return c;
+}
+
+[[noreturn]] void badDictionary() { driver::internalError("DICT_SLOT"); }
+
+}  // namespace
+
+[[noreturn]] void stackOverflow() { driver::errorMessage(0, "Control stack overflow"); }
+
+// ---------------------------------------------------------------- eval
+
+void eval(Cell a) {
+    const int entry = sp;
+    for (;;) {
+        if (a < 0) {
+            Cell f = fst(a);
+            if (f < 1 || f > LAST_TAG) {  // an application: unwind it
+                checkedPush(a);
+                a = f;
+                continue;
+            }
+            if (f == INDIRECT) {
+                a = snd(a);
+                pump();
+                continue;
+            }
+            if (f == STRING_LIT) {
+                expandString(a);
+                continue;
+            }
+            if (f == INT_VALUE)
+                resultInt = snd(a);
+            else if (f == BOXED_FLOAT)
+                resultFloat = floatValue(a);
+            break;  // an Integer, a float, a handle, a dictionary, ...
+        }
+        if (a >= SMALL_INT_BASE) {
+            resultInt = a - SMALL_INT_ZERO;
+            break;
+        }
+        if (!isName(a)) break;  // tuple constructor, character, atom
+        pump();
+        NameRecord& r = name(a);
+        if (r.number >= 2) break;  // a constructor
+        const int n = r.arity;
+        if (n > 0) {
+            if (sp - entry < n) break;  // a partial application
+            // The n innermost spine nodes give up their arguments to the
+            // slots above them; the node that carries all n is the redex.
+            if (sp > STACK_LIMIT) stackOverflow();
+            ++sp;
+            for (int i = sp; i > sp - n; --i) stack[i] = snd(stack[i - 1]);
+            const int base = sp - n;
+            if (r.primDef)
+                r.primDef(base);
+            else
+                runCode(r.code, base);
+            ++reductionCount;
+            sp = base;
+            a = stack[sp--];
+            continue;
+        }
+        // A constant applicative form: computed once, kept in the Name.
+        if (r.defn == NIL) {
+            const int saved = sp;
+            checkedPush(a);
+            if (r.primDef)
+                r.primDef(sp);
+            else
+                runCode(r.code, sp);
+            ++reductionCount;
+            r.defn = stack[sp];
+            sp = saved;
+        }
+        a = r.defn;
+        if (sp > entry) fst(stack[sp]) = a;
+    }
+    resultHead = a;
+    resultArgCount = sp - entry;
+    // Tidy the spine: each node's function part becomes the head found so
+    // far (no indirections left for the next unwind) and its slot receives
+    // its argument.
+    Cell head = a;
+    for (int i = sp; i > entry; --i) {
+        Cell node = stack[i];
+        fst(node) = head;
+        head = node;
+        stack[i] = snd(node);
+    }
+}
+
+void unwindValue(Cell a) {
+    const int entry = sp;
+    for (;;) {
+        if (a >= 0) break;
+        Cell f = fst(a);
+        if (f == INDIRECT) {
+            a = snd(a);
+            pump();
+            continue;
+        }
+        if (f == STRING_LIT) {
+            expandString(a);
+            continue;
+        }
+        if (f >= 1 && f <= LAST_TAG) break;
+        checkedPush(snd(a));
+        a = f;
+    }
+    // The arguments were pushed from the last to the first, so the first
+    // is on top, as eval leaves them.
+    if (a >= SMALL_INT_BASE)
+        resultInt = a - SMALL_INT_ZERO;
+    else if (isTagged(a, INT_VALUE))
+        resultInt = snd(a);
+    else if (isTagged(a, BOXED_FLOAT))
+        resultFloat = floatValue(a);
+    resultHead = a;
+    resultArgCount = sp - entry;
+}
+
+// ---------------------------------------------------------------- runCode
+
+void runCode(int32_t address, int base) {
+    const Word* pc = detail::code + address;
+    for (;;) {
+        switch (*pc) {
+        case PUSH_SLOT:
+            checkedPush(stack[base + pc[1]]);
+            pc += 2;
+            break;
+        case PUSH_CELL:
+            checkedPush(pc[1]);
+            pc += 2;
+            break;
+        case PUSH_CHAR:
+            checkedPush(makeChar(pc[1]));
+            pc += 2;
+            break;
+        case PUSH_INT:
+            if (sp > STACK_LIMIT) stackOverflow();
+            stack[sp + 1] = makeInt(pc[1]);
+            ++sp;
+            pc += 2;
+            break;
+        case PUSH_FLOAT: {
+            uint32_t bits = static_cast<uint16_t>(pc[1]) | static_cast<uint32_t>(static_cast<uint16_t>(pc[2])) << 16;
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            if (sp > STACK_LIMIT) stackOverflow();
+            Cell box = makeFloat(value);
+            stack[++sp] = box;
+            pc += 3;
+            break;
+        }
+        case PUSH_STRING: {
+            if (sp > STACK_LIMIT) stackOverflow();
+            Cell literal = makePair(STRING_LIT, pc[1]);
+            stack[++sp] = literal;
+            pc += 2;
+            break;
+        }
+        case APPLY:
+            for (int n = pc[1]; n > 0; --n) {
+                Cell node = makePair(stack[sp], stack[sp - 1]);
+                stack[--sp] = node;
+            }
+            pc += 2;
+            break;
+        case UPDATE_IND: {
+            Cell node = stack[base + pc[1]];
+            fst(node) = INDIRECT;
+            snd(node) = stack[sp--];
+            pc += 2;
+            break;
+        }
+        case UPDATE_APP: {
+            Cell node = stack[base + pc[1]];
+            fst(node) = stack[sp];
+            snd(node) = stack[sp - 1];
+            sp -= 2;
+            pc += 2;
+            break;
+        }
+        case EVAL_TOP: {
+            Cell c = stack[sp--];
+            eval(c);
+            ++pc;
+            break;
+        }
+        case RETURN: return;
+        case TEST_CON:
+            pc += resultHead == pc[1] ? 3 : 2 + pc[2];
+            break;
+        case JUMP: pc += 1 + pc[1]; break;
+        case SET_DEPTH:
+            sp = base + pc[1];
+            pc += 2;
+            break;
+        case PUSH_ROOT: {
+            Cell c = followIndirections(stack[base]);
+            for (int n = pc[1]; n > 0; --n) c = followIndirections(fst(c));
+            checkedPush(c);
+            pc += 2;
+            break;
+        }
+        case DICT_SLOT: {
+            Cell d = followIndirections(stack[sp]);
+            if (!isTagged(d, DICT_BLOCK)) badDictionary();
+            stack[sp] = dictSlot(d, pc[1]);
+            pc += 2;
+            break;
+        }
+        case FAIL:
+        case CON_TABLE: failEvaluation(base);
+        case ALLOC_HOLES: {
+            int n = pc[1];
+            if (sp >= STACK_SIZE - 1 - n) stackOverflow();
+            // An unfilled hole is the black hole, so demanding a value
+            // before it is defined is a program error, not garbage.
+            Name hole = prims::names().blackHole;
+            for (; n > 0; --n) {
+                Cell h = makePair(hole, hole);
+                stack[++sp] = h;
+            }
+            pc += 2;
+            break;
+        }
+        case DROP_UNDER: {
+            int n = pc[1];
+            stack[sp - n] = stack[sp];
+            sp -= n;
+            pc += 2;
+            break;
+        }
+        case EVAL_APPLY: {
+            const int saved = sp;
+            eval(stack[sp - 1]);
+            sp = saved;
+            Cell node = makePair(stack[sp], stack[sp - 1]);
+            stack[--sp] = node;
+            ++pc;
+            break;
+        }
+        case EVAL_SLOT:
+            eval(stack[base + pc[1]]);
+            pc += 2;
+            break;
+        case RETURN_APP: {
+            Cell redex = stack[base];
+            fst(redex) = stack[sp];
+            snd(redex) = stack[sp - 1];
+            return;
+        }
+        case RETURN_IND: {
+            Cell redex = stack[base];
+            fst(redex) = INDIRECT;
+            snd(redex) = stack[sp];
+            return;
+        }
+        default: driver::internalError("illegal instruction");
+        }
+    }
+}
+
+// ---------------------------------------------------------------- program errors
+
+void failEvaluation(int base) {
+    Cell e = followIndirections(stack[base]);
+    state().failing = e;
+    if (driver::toggle('f')) prims::reportProgramError("Program", e);
+    if (state().catchDepth > 0) throw ProgramError{};
+    driver::internalError("uncaught eval error");
+}
+
+Cell evalCatching(Cell c) {
+    const int saved = sp;
+    ++state().catchDepth;
+    try {
+        eval(c);
+    } catch (const ProgramError&) {
+        --state().catchDepth;
+        sp = saved;
+        return state().failing;
+    }
+    --state().catchDepth;
+    return NIL;
+}
+
+Cell failingExpression() { return state().failing; }
+
+namespace detail {
+
+void markEvaluatorRoots() {
+    State& s = state();
+    s.failing = markLive(s.failing);
+    resultHead = markLive(resultHead);
+}
+
+void resetEvaluator() {
+    State& s = state();
+    s.catchDepth = 0;
+    s.failing = NIL;
+    resultHead = NIL;
+    resultArgCount = 0;
+}
+
+}  // namespace detail
+
+}  // namespace machine

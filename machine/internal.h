@@ -1,0 +1,46 @@
+// Declarations shared by the files of the abstract machine: its one State
+// record (code store, emission state, evaluator state) and the per-file
+// steps of its control entry.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "machine/machine.h"
+
+namespace machine::detail {
+
+// Where a block being emitted stands.  `last` is the address of the last
+// instruction emitted in the block, or NO_INSTRUCTION when a peephole merge
+// must not look back (at the start of a block and right after a label,
+// which a jump may target).
+constexpr int32_t NO_INSTRUCTION = -1;
+
+struct EmitState {
+    int32_t header = 0;          // address of the block's header word
+    int32_t first = 0;           // address of its first instruction
+    int32_t last = NO_INSTRUCTION;
+    int nextLabel = 1;
+    int32_t labels[LABEL_CAPACITY] = {};
+    int depth = 0;
+};
+
+struct State {
+    std::unique_ptr<Word[]> store;  // CODE_STORE_SIZE words, zero-filled
+    EmitState emit;
+    bool disassembly = false;       // print each block as it is fixed
+    // Active catching evaluations; a program error with the f toggle off
+    // returns to the innermost.
+    int catchDepth = 0;
+    Cell failing = storage::NIL;    // expression of the last program error
+};
+State& state();
+
+// Fast access to the store for the evaluator.
+extern Word* code;
+
+void installCodeStore();
+void markEvaluatorRoots();
+void resetEvaluator();
+
+}  // namespace machine::detail
