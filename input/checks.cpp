@@ -4,6 +4,7 @@
 // record extension.
 #include "driver/driver.h"
 #include "input/detail.h"
+#include "prims/prims.h"
 #include "input/input.h"
 #include "static/declarations.h"
 
@@ -49,7 +50,7 @@ Cell& negatedOperand(Cell node) {
 
 Cell negateOperand(Cell x) {
     if (isInt(x)) return makeInt(-intValue(x));
-    if (isBignum(x)) return bigNegate(x);
+    if (isBignum(x)) return prims::bigNegate(x);
     if (isFloat(x)) return makeFloat(-floatValue(x));
     return ap(input::builtin(input::Builtin::NEGATE), x);
 }

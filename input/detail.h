@@ -140,13 +140,6 @@ void forgetTokens();
 void forgetBuiltins();
 void markBuiltins();
 
-// Integers beyond the 16-bit range, built in the digit-list form of the
-// Integer type.
-Cell bigFromInt(int n);
-Cell bigFromDecimalText(const char* digits);
-Cell bigMulAddSmall(Cell big, int add, int multiplier);
-Cell bigNegate(Cell big);
-
 // The evaluation-stack shadow of the parser's values.
 void pushSlot(Cell value);
 

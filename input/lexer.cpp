@@ -7,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "input/detail.h"
+#include "prims/prims.h"
 #include "input/grammar.hpp"
 #include "input/input.h"
 
@@ -176,9 +177,9 @@ int radixNumber(int radix) {
             value = value * radix + d;
             continue;
         }
-        if (!big) stackAt(slot) = bigFromInt(value);
+        if (!big) stackAt(slot) = prims::bigFromInt(value);
         big = true;
-        stackAt(slot) = bigMulAddSmall(stackAt(slot), d, radix);
+        stackAt(slot) = prims::bigMulAddSmall(stackAt(slot), d, radix);
     }
     endToken();
     return valued(TOKEN_NUMLIT, big ? stackAt(slot) : makeInt(value));
@@ -228,7 +229,7 @@ int number() {
         return valued(TOKEN_NUMLIT, makeFloat(std::strtod(endToken(), nullptr)));
     }
     const char* digits = endToken();
-    return valued(TOKEN_NUMLIT, overflow ? bigFromDecimalText(digits) : makeInt(value));
+    return valued(TOKEN_NUMLIT, overflow ? prims::bigFromDecimalText(digits) : makeInt(value));
 }
 
 // ------------------------------------------------------------ literals
