@@ -1,0 +1,184 @@
+// Scripts compiled through the loader and evaluated: each case loads one
+// small script and checks the values of expressions over it.  The cases
+// group the constructs of the language: local definitions and lifting,
+// pattern matching with fall-through, records, comprehensions and do,
+// classes and instances, constructors.
+#include "compiler_fixture.h"
+
+namespace {
+
+using compiler_test::CompilerTest;
+
+struct Case {
+    const char* expression;
+    const char* value;
+};
+
+class CompilerEvalTest : public CompilerTest {
+protected:
+    void expectValues(const char* script, std::initializer_list<Case> cases) {
+        ASSERT_EQ(loadError(script), "<no error>");
+        for (const Case& c : cases) {
+            std::string value;
+            std::string error = messageOf([&] { value = eval(c.expression); });
+            EXPECT_EQ(error, "<no error>") << c.expression;
+            EXPECT_EQ(value, c.value) << c.expression;
+        }
+    }
+};
+
+const char* const NATURALS =
+    "data Nat = Z | S Nat\n"
+    "add Z n = n\n"
+    "add (S m) n = S (add m n)\n"
+    "isZero Z = True\n"
+    "isZero _ = False\n";
+
+std::string with(const char* more) { return std::string(NATURALS) + more; }
+
+TEST_F(CompilerEvalTest, LocalDefinitionsAreLifted) {
+    std::string script = with(
+        "double x = g x where g y = add x y\n"
+        "addAll x ys = map (\\y -> add x y) ys\n"
+        "pred' m = case m of { Z -> Z; S n -> n }\n"
+        "twice f = f . f\n"
+        "evens = e where e = Z : map (\\n -> S (S n)) e\n"
+        "count xs = go xs Z where { go [] n = n; go (_:ys) n = go ys (S n) }\n"
+        "evenOdd n = (ev n, od n) where { ev Z = True; ev (S m) = od m; od Z = False; od (S m) = ev m }\n"
+        "pairUp x = let { f y = (x, y); v = f Z } in (v, f x)\n");
+    expectValues(script.c_str(), {
+        {"double (S Z)", "(S (S Z))"},
+        {"addAll (S Z) [Z, S Z]", "[(S Z),(S (S Z))]"},
+        {"pred' (S (S Z))", "(S Z)"},
+        {"twice S Z", "(S (S Z))"},
+        {"take 3 evens", "[Z,(S (S Z)),(S (S (S (S Z))))]"},
+        {"count \"abc\"", "(S (S (S Z)))"},
+        {"evenOdd (S (S (S Z)))", "(False,True)"},
+        {"pairUp (S Z)", "(((S Z),Z),((S Z),(S Z)))"},
+        {"let idf x = x in (idf Z, idf True)", "(Z,True)"},
+        {"(\\x y -> add y x) (S Z) Z", "(S Z)"},
+    });
+}
+
+TEST_F(CompilerEvalTest, EquationsFallThroughInOrder) {
+    std::string script = with(
+        "classify n | isZero n = \"zero\"\n"
+        "classify (S Z) = \"one\"\n"
+        "classify _ = \"many\"\n"
+        "firstTwo (x:y:_) = Just (x, y)\n"
+        "firstTwo _ = Nothing\n"
+        "dup all@(x:_) = x : all\n"
+        "vowel 'a' = True\n"
+        "vowel 'e' = True\n"
+        "vowel _ = False\n"
+        "greet \"hi\" = \"hello\"\n"
+        "greet s = s\n"
+        "both (Just a) (Just b) = [a, b]\n"
+        "both _ (Just b) = [b]\n"
+        "both (Just a) _ = [a]\n"
+        "both _ _ = []\n"
+        "guarded x | isZero x = 'z' | otherwise = 'n'\n"
+        "andAlso a b = if isZero a && isZero b then 'y' else 'n'\n"
+        "orElse a b | isZero a || isZero b = 'y'\n"
+        "orElse _ _ = 'n'\n");
+    expectValues(script.c_str(), {
+        {"map classify [Z, S Z, S (S Z)]", "[\"zero\",\"one\",\"many\"]"},
+        {"firstTwo \"xyz\"", "(Just ('x','y'))"},
+        {"firstTwo \"x\"", "Nothing"},
+        {"dup \"ab\"", "\"aab\""},
+        {"map vowel \"abe\"", "[True,False,True]"},
+        {"(greet \"hi\", greet \"ho\", greet \"h\")", "(\"hello\",\"ho\",\"h\")"},
+        {"(both (Just 'a') (Just 'b'), both Nothing (Just 'b'), both (Just 'a') Nothing, both Nothing Nothing)",
+         "(\"ab\",\"b\",\"a\",[])"},
+        {"(guarded Z, guarded (S Z))", "('z','n')"},
+        {"(andAlso Z Z, andAlso Z (S Z), andAlso (S Z) Z)", "('y','n','n')"},
+        {"(orElse (S Z) Z, orElse (S Z) (S Z))", "('y','n')"},
+    });
+}
+
+TEST_F(CompilerEvalTest, ANonExhaustiveMatchIsAProgramError) {
+    load(with("half (S (S n)) = S (half n)\nhalf Z = Z\n").c_str());
+    EXPECT_EQ(eval("half (S (S Z))"), "(S Z)");
+    EXPECT_NE(evalError("half (S Z)").find("Program error: {half (S Z)}"), std::string::npos)
+        << evalError("half (S Z)");
+}
+
+TEST_F(CompilerEvalTest, RecordsAreConstructedSelectedAndUpdated) {
+    std::string script = with(
+        "data R = R { a :: Nat, b :: Bool } | Q { a :: Nat }\n"
+        "r0 = R { a = Z, b = True }\n"
+        "bump r = r { a = S (a r) }\n"
+        "isR (R {}) = True\n"
+        "isR _ = False\n"
+        "flag R { b = x } = x\n");
+    expectValues(script.c_str(), {
+        {"(a r0, b r0)", "(Z,True)"},
+        {"a (bump (bump r0))", "(S (S Z))"},
+        {"b (bump r0)", "True"},
+        {"a (bump (Q { a = Z }))", "(S Z)"},
+        {"(isR r0, isR (Q Z))", "(True,False)"},
+        {"flag (r0 { b = False })", "False"},
+    });
+    EXPECT_NE(evalError("b (Q Z)").find("Program error: {b (Q Z)}"), std::string::npos)
+        << "a selector of a constructor without the field fails";
+}
+
+TEST_F(CompilerEvalTest, ComprehensionsAndDo) {
+    std::string script = with(
+        "pairs xs ys = [(x, y) | x <- xs, y <- ys]\n"
+        "justs ms = [x | Just x <- ms]\n"
+        "zeros ns = [n | n <- ns, isZero n]\n"
+        "lets ns = [m | n <- ns, let m = S n, isZero n]\n"
+        "step m = do { x <- m; Just (S x) }\n"
+        "firstJust m = do { Just x <- m; return x }\n"
+        "seqDo m = do { m; Just Z }\n"
+        "guardDo n = do { x <- Just n; if isZero x; return x }\n");
+    expectValues(script.c_str(), {
+        {"pairs \"ab\" [Z]", "[('a',Z),('b',Z)]"},
+        {"justs [Just 'a', Nothing, Just 'b']", "\"ab\""},
+        {"zeros [Z, S Z, Z]", "[Z,Z]"},
+        {"lets [S Z, Z]", "[(S Z)]"},
+        {"(step (Just Z), step Nothing)", "((Just (S Z)),Nothing)"},
+        {"(firstJust (Just (Just 'x')), firstJust (Just Nothing))", "((Just 'x'),Nothing)"},
+        {"(seqDo (Just 'q'), seqDo (Nothing :: Maybe Char))", "((Just Z),Nothing)"},
+        {"(guardDo Z, guardDo (S Z))", "((Just Z),Nothing)"},
+    });
+}
+
+TEST_F(CompilerEvalTest, ClassesInstancesAndDerivedEquality) {
+    std::string script = with(
+        "class Size a where { size :: a -> Nat }\n"
+        "instance Size Bool where { size True = S Z; size False = Z }\n"
+        "instance Size a => Size [a] where { size [] = Z; size (x:xs) = add (size x) (size xs) }\n"
+        "data T = L | N T T deriving Eq\n"
+        "data C = Red | Green | Blue deriving (Eq, Enum)\n"
+        "sizes x = (size x, size [x, x])\n");
+    expectValues(script.c_str(), {
+        {"size [True, False, True]", "(S (S Z))"},
+        {"sizes True", "((S Z),(S (S Z)))"},
+        {"(N L L == N L L, N L L == N L (N L L), L == N L L)", "(True,False,False)"},
+        {"(Red == Red, Red == Blue)", "(True,False)"},
+    });
+}
+
+TEST_F(CompilerEvalTest, ConstructorsStrictAndNewtype) {
+    std::string script = with(
+        "data P = P !Nat Nat\n"
+        "newtype W = W Nat\n"
+        "unW (W n) = n\n"
+        "stop :: Nat\n"
+        "stop = case Z of S n -> n\n"
+        "firstP (P x _) = x\n"
+        "secondP (P _ y) = y\n");
+    expectValues(script.c_str(), {
+        {"firstP (P (S Z) stop)", "(S Z)"},
+        {"unW (W (S Z))", "(S Z)"},
+        {"map unW [W Z]", "[Z]"},
+        {"(\\(W n) -> n) (W (S Z))", "(S Z)"},
+        {"(\\(W {}) -> 'w') (W stop)", "'w'"},
+    });
+    EXPECT_NE(evalError("secondP (P stop Z)").find("Program error"), std::string::npos)
+        << "a strict field is evaluated when the value is built: " << evalError("secondP (P stop Z)");
+}
+
+}  // namespace
