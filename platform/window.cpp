@@ -22,6 +22,13 @@
 
 #include "platform/internal.h"
 
+// In a build with LeakSanitizer: fontconfig, which Qt's fonts run on, keeps
+// its parsed configuration and caches for the life of the process (nobody
+// calls FcFini), so they are still held at the exit and are no leak of ours.
+// Defined here, in a file every program with windows links, so that the
+// sanitizer finds it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace platform {
 
 namespace {
