@@ -265,12 +265,15 @@ void installHandler(int sig, void (*handler)(int), int flags) {
 
 // A stop (Ctrl+Z outside raw mode, or kill -TSTP): the shell gets the
 // terminal in its normal mode, and the stop happens with the default action.
+// Raw mode comes back afterwards, also when the system discarded the stop
+// (as it does for a process group that no shell controls).
 void onStopSignal(int) {
     int savedErrno = errno;
     if (term.raw) tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
     installHandler(SIGTSTP, SIG_DFL, 0);
     raise(SIGTSTP);  // not blocked (SA_NODEFER): the process stops here
     installHandler(SIGTSTP, onStopSignal, SA_RESTART | SA_NODEFER);
+    if (term.raw) tcsetattr(STDIN_FILENO, TCSANOW, &term.rawModes);
     errno = savedErrno;
 }
 

@@ -195,14 +195,14 @@ struct LineEditor {
         cursor = i;
     }
 
-    // Writes the line from index `from` to its end and clears what an
-    // earlier, longer version left behind it.
-    void writeFrom(int from) {
+    // Writes the line from index `from` to its end and, when the line may
+    // have been longer before, clears what that version left behind it.
+    void writeFrom(int from, bool shorter = true) {
         moveTo(from);
         emit(buf + from, len - from);
         cursor = len;
         if (len > from && column(len) == 0) emit("\r\n");
-        emit("\033[J");
+        if (shorter) emit("\033[J");
     }
 
     void begin() {
@@ -255,7 +255,7 @@ struct LineEditor {
             buf[pos] = static_cast<char>(c);
             if (pos == len) buf[++len] = '\0';
         }
-        writeFrom(pos);
+        writeFrom(pos, false);
         moveTo(++pos);
     }
     void backspace() {

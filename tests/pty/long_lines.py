@@ -3,7 +3,7 @@
 show the prompt and the line wrapped at the width, nothing else below it,
 and the cursor at the place of the edit position, also when a move crosses
 a row boundary and after the terminal is resized in the middle of a line."""
-import sys
+import time
 
 from tarnpty import (BACKSPACE, DELETE, END, HOME, LEFT, PROMPT, RIGHT, Failure, Tarn, run)
 
@@ -49,18 +49,25 @@ class Model:
         return offset // self.width, offset % self.width
 
 
-def check(t, model, what):
-    t.settle(0.05)
+def shown_right(t, model):
     y, x = t.cursor()
     want_rows = model.rows()
     want_y, want_x = model.cursor()
     top = y - want_y  # the row the prompt stands on, if the cursor is right
+    if top < 0 or x != want_x:
+        return False
     rows = t.rows()
-    shown = rows[top:top + len(want_rows)] if top >= 0 else []
-    below = rows[top + len(want_rows):] if top >= 0 else []
-    if x != want_x or shown != [r.rstrip() for r in want_rows] or any(below):
-        raise Failure("after %s the screen is wrong; expected the line %r with the cursor at offset %d.\n%s"
-                      % (what, model.text, model.pos, t.dump()))
+    return rows[top:top + len(want_rows)] == [r.rstrip() for r in want_rows] and not any(rows[top + len(want_rows):])
+
+
+def check(t, model, what, timeout=2):
+    """Waits until the screen shows the model, or fails after the timeout."""
+    deadline = time.time() + timeout
+    while not shown_right(t, model):
+        if time.time() > deadline:
+            raise Failure("after %s the screen is wrong; expected the line %r with the cursor at offset %d.\n%s"
+                          % (what, model.text, model.pos, t.dump()))
+        t._read(0.01)
 
 
 def main(tarn):

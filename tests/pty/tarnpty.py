@@ -44,7 +44,7 @@ def check_normal_modes(fd, what):
 
 
 class Tarn:
-    def __init__(self, tarn, args=(), rows=24, cols=80, cwd=None, stdout=None, env=None):
+    def __init__(self, tarn, args=(), rows=24, cols=80, cwd=None, stdout=None, env=None, argv=None):
         self.master, self.slave = os.openpty()
         set_size(self.slave, rows, cols)
         self.screen = pyte.Screen(cols, rows)
@@ -62,7 +62,7 @@ class Tarn:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            [tarn] + list(args), stdin=slave, stdout=stdout if stdout is not None else slave, stderr=slave,
+            argv or [tarn] + list(args), stdin=slave, stdout=stdout if stdout is not None else slave, stderr=slave,
             cwd=cwd, env=environment, start_new_session=True, preexec_fn=controlling_terminal)
 
     # ------------------------------------------------------------ reading
@@ -105,12 +105,24 @@ class Tarn:
     def send(self, data):
         os.write(self.master, data)
 
-    def command(self, line, answer, timeout=10):
-        """Types a line and waits for the answer and the next prompt."""
+    def command(self, line, answer, timeout=10, prompt=PROMPT):
+        """Types a line and waits for the answer and then the next prompt."""
         self.mark()
         self.send(line + b"\r")
         self.expect(answer, timeout)
-        self.expect(PROMPT, timeout)
+        self.expect_after(answer, prompt, timeout)
+
+    def expect_after(self, first, marker, timeout=10):
+        """Reads until marker appears after the first occurrence of `first`."""
+        deadline = time.time() + timeout
+        while marker not in self.out.split(first, 1)[-1]:
+            left = deadline - time.time()
+            if left <= 0:
+                raise Failure("timed out waiting for %r after %r; got:\n%s"
+                              % (marker, first, self.out.decode("latin-1")))
+            if not self._read(min(left, 0.5)) and self.proc.poll() is not None and not self._read(0):
+                raise Failure("tarn ended (status %s) before %r; got:\n%s"
+                              % (self.proc.returncode, marker, self.out.decode("latin-1")))
 
     def resize(self, rows, cols):
         self.screen.resize(rows, cols)
@@ -155,7 +167,7 @@ def run(main):
     """Runs a test's main function and turns a failure into exit status 1."""
     import sys
     try:
-        main(*sys.argv[1:])
+        main(*[os.path.abspath(a) if i == 0 else a for i, a in enumerate(sys.argv[1:])])
     except Failure as e:
         print("FAILED:", e)
         sys.exit(1)
