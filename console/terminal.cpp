@@ -296,8 +296,21 @@ void catchFatalSignal(int sig) {
     struct sigaction sa{};
     sa.sa_sigaction = onFatalSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     sigaction(sig, &sa, nullptr);
+}
+
+// A stack overflow is a SIGSEGV with no stack left to handle it on, so the
+// handlers run on a stack of their own (unless one is set up already, as
+// the sanitizers do).
+void provideSignalStack() {
+    static char signalStack[64 * 1024];
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+    stack_t ss{};
+    ss.ss_sp = signalStack;
+    ss.ss_size = sizeof signalStack;
+    sigaltstack(&ss, nullptr);
 }
 
 void installSignals() {
@@ -316,6 +329,7 @@ void installSignals() {
     installHandler(SIGCONT, onContinueSignal, SA_RESTART);
     installHandler(SIGTSTP, onStopSignal, SA_RESTART | SA_NODEFER);
     installHandler(SIGPIPE, SIG_IGN, 0);
+    provideSignalStack();
     for (int sig : {SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,
                     SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS})
         catchFatalSignal(sig);

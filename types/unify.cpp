@@ -248,7 +248,8 @@ OccursMarks occursMarks;
 
 void startOccursCheck() {
     OccursMarks& m = occursMarks;
-    if (m.stamp.size() < static_cast<size_t>(substitutionSize())) m.stamp.resize(substitutionSize(), 0);
+    size_t slots = static_cast<size_t>(state().capacity);
+    if (m.stamp.size() < slots) m.stamp.resize(slots, 0);
     if (++m.current == 0) {  // the numbering wrapped: old stamps could look current
         std::fill(m.stamp.begin(), m.stamp.end(), 0);
         m.current = 1;
