@@ -98,5 +98,8 @@ void installBackend(const Backend* backend);
 void installTerminal();
 // Puts the terminal back into its normal mode (also done on every exit).
 void restoreTerminal();
+// Forgets a break signal that has not reached the driver yet: the command
+// it was meant for has ended.
+void discardBreakRequest();
 
 }  // namespace console

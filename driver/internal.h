@@ -7,6 +7,12 @@
 
 namespace driver {
 
+// ---------------------------------------------------------------- interruption
+
+// Drops a break that is held or not yet passed on: called when a command
+// has ended, so that a late break can never end the next one.
+void dropBreakRequests();
+
 // ---------------------------------------------------------------- options
 
 void applyOptionString(const char* text);

@@ -198,6 +198,7 @@ void commandLoop(int argc, char** argv) {
     bool jumped = false;
     for (;;) {
         try {
+            dropBreakRequests();  // meant for the command that has just ended
             setBreakEnabled(true);
             if (scriptsRead() == 0) {
                 if (jumped) fatalError(state.startupFailure.c_str());
