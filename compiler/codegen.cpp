@@ -45,15 +45,20 @@ void setSlot(int offset, int slot) {
 // ---------------------------------------------------------------- literals
 
 // A big Integer is rebuilt afresh each time: its digit list (least
-// significant first), then its sign tag applied to it.
-void buildBignum(Cell big) {
-    emitPush(PUSH_CELL, NIL);
-    Cell digits = NIL;  // most significant first
-    for (Cell ds = snd(big); isPair(ds); ds = snd(ds)) digits = cons(fst(ds), digits);
-    for (Cell ds = digits; isPair(ds); ds = snd(ds)) {
-        emitPush(PUSH_CELL, fst(ds));
-        emitApply(1);
+// significant first), consed from the last digit, then its sign tag
+// applied to it.
+void buildDigits(Cell digits) {
+    if (!isPair(digits)) {
+        emitPush(PUSH_CELL, NIL);
+        return;
     }
+    buildDigits(snd(digits));
+    emitPush(PUSH_CELL, fst(digits));
+    emitApply(1);
+}
+
+void buildBignum(Cell big) {
+    buildDigits(snd(big));
     emitPush(PUSH_CELL, fst(big));
     emitApply(1);
 }
@@ -426,9 +431,11 @@ void generateConstructorWrapper(Name constructor, Cell strictPositions) {
         name(constructor).defn = constructor;
         return;
     }
+    // The positions are kept before anything else is allocated.
+    name(constructor).defn = makePair(strictPositions, NIL);
     Name w = addName(newVarText(), constructor);
+    snd(name(constructor).defn) = w;
     name(w).arity = static_cast<int16_t>(k);
-    name(constructor).defn = makePair(strictPositions, w);
     beginBlock();
     emitPush(PUSH_CELL, constructor);
     Cell next = strictPositions;

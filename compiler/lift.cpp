@@ -63,8 +63,9 @@ void closeFreeValues(Cell records) {
 // A LET_EXPR(pair(pair(values, records), body)) at depth d: its records
 // become Names and are compiled; what is left is a LET_EXPR of the values,
 // or the body alone.
-Cell liftGroup(int depth, Cell env, Cell let) {
+Cell liftGroup(int depth, Cell outer, Cell let) {
     State& s = state();
+    Rooted env = outer;
     Cell values = letValues(let);
     Cell records = letFunctions(let);
     int h = listLength(values);
@@ -82,7 +83,7 @@ Cell liftGroup(int depth, Cell env, Cell let) {
     for (Cell rs = records; isPair(rs); rs = snd(rs)) {
         Cell r = fst(rs);
         int k = recordArity(r);
-        Cell body = lift(d + k, env, recordTree(r));
+        Rooted body = lift(d + k, env, recordTree(r));
         finishFunction(recordVar(r), k, recordFree(r), d + k, body);
     }
     if (h == 0) return lift(depth, env, letBody(let));
@@ -186,7 +187,7 @@ Cell preComp(Cell term) {
     if (isOffset(term)) return makeOffset(renumber(offsetOf(term)));
     if (!isPair(term)) return term;
     if (isAp(term)) {
-        Cell f = preComp(fst(term));
+        Rooted f = preComp(fst(term));
         Cell x = preComp(snd(term));
         return ap(f, x);
     }
@@ -198,34 +199,34 @@ Cell preComp(Cell term) {
     case BIG_NEG:
     case DICT_BLOCK: return term;
     case LET_EXPR: {
-        Cell values = NIL;  // last first
+        Rooted values = NIL;  // last first
         for (Cell vs = letBindings(term); isPair(vs); vs = snd(vs)) values = cons(preComp(fst(vs)), values);
         values = reverseList(values);
         Cell body = preComp(letBody(term));
         return mkLet(values, body);
     }
     case IF_EXPR: {
-        Cell c = preComp(ifCondition(term));
-        Cell t = preComp(ifThen(term));
+        Rooted c = preComp(ifCondition(term));
+        Rooted t = preComp(ifThen(term));
         Cell e = preComp(ifElse(term));
         return mkIf(c, t, e);
     }
     case FATBAR: {
-        Cell a = preComp(fatbarFirst(term));
+        Rooted a = preComp(fatbarFirst(term));
         Cell b = preComp(fatbarRest(term));
         return mkFatbar(a, b);
     }
     case GUARD_LIST: {
-        Cell guards = NIL;  // last first
+        Rooted guards = NIL;  // last first
         for (Cell gs = snd(term); isPair(gs); gs = snd(gs)) {
-            Cell g = preComp(guardCondition(fst(gs)));
+            Rooted g = preComp(guardCondition(fst(gs)));
             Cell x = preComp(guardExpression(fst(gs)));
             guards = cons(makePair(g, x), guards);
         }
         return makePair(GUARD_LIST, reverseList(guards));
     }
     case CASE_EXPR: {
-        Cell alternatives = NIL;  // last first
+        Rooted alternatives = NIL;  // last first
         for (Cell as = caseAlternatives(term); isPair(as); as = snd(as)) {
             Cell sub = preComp(snd(fst(as)));
             alternatives = cons(makePair(fst(fst(as)), sub), alternatives);
@@ -235,7 +236,7 @@ Cell preComp(Cell term) {
         return makePair(CASE_EXPR, makePair(o, alternatives));
     }
     case DISCRTEST: {
-        Cell d = preComp(testDiscriminator(term));
+        Rooted d = preComp(testDiscriminator(term));
         Cell sub = preComp(testSubtree(term));
         Cell o = preComp(testOffset(term));
         Cell inner = makePair(d, sub);
@@ -261,7 +262,7 @@ void finishFunction(Name n, int arity, Cell free, int depth, Cell body) {
     s.finishArity = arity;
     int total = arity + s.nfree;
     name(n).arity = static_cast<int16_t>(total);
-    Cell renumbered = preComp(body);
+    Rooted renumbered = preComp(body);
     generateCode(n, total, renumbered);
     clearFinishing();
 }
@@ -271,8 +272,8 @@ void finishFunction(Name n, int arity, Cell free, int depth, Cell body) {
 void compileFunction(Name n, Cell alternatives) {
     int k = listLength(altPatterns(fst(alternatives)));
     resetMatching(n);
-    Cell rows = matchRows(1, k, NIL, alternatives);
-    Cell tree = compileMatch(k, rows);
+    Rooted rows = matchRows(1, k, NIL, alternatives);
+    Rooted tree = compileMatch(k, rows);
     tree = lift(k, NIL, tree);
     finishFunction(n, k, NIL, k, tree);
     resetMatching(NIL);

@@ -28,7 +28,7 @@ namespace {
 // A match row: pair(pair(patterns, offsets), pair(environment, rhs)); an
 // environment entry pair(variable, offset or local function record).
 Cell mkRow(Cell patterns, Cell offsets, Cell env, Cell rhs) {
-    Cell tests = makePair(patterns, offsets);
+    Rooted tests = makePair(patterns, offsets);
     Cell rest = makePair(env, rhs);
     return makePair(tests, rest);
 }
@@ -77,8 +77,8 @@ Cell literalOf(Cell discr) { return snd(discr); }
 // variable of (n+k) at depth + 1; nothing for a literal.
 void expandFirst(Cell row, int depth) {
     Cell p = fst(rowPatterns(row));
-    Cell patterns = snd(rowPatterns(row));
-    Cell offsets = snd(rowOffsets(row));
+    Rooted patterns = snd(rowPatterns(row));
+    Rooted offsets = snd(rowOffsets(row));
     if (isTagged(p, RECORD_CON)) {
         Name k = recordConstructor(p);
         int arity = name(k).arity;
@@ -120,7 +120,7 @@ bool canFail(Cell t) {
 // others only as long as each before them can fail.
 Cell chainOfRows(int depth, Cell rows, int count) {
     Cell row = fst(rows);
-    Cell t = pmcTerm(depth, rowEnv(row), rowRhs(row));
+    Rooted t = pmcTerm(depth, rowEnv(row), rowRhs(row));
     if (count > 1 && canFail(t)) {
         Cell rest = chainOfRows(depth, snd(rows), count - 1);
         return mkFatbar(t, rest);
@@ -172,14 +172,14 @@ Cell resolveVariable(Cell env, Cell v) {
 void compileLocalFunction(Cell record, int depth, Cell env) {
     State& s = state();
     int savedBoundary = s.boundary;
-    Cell savedFree = s.freeOffsets;
-    Cell savedUsed = s.usedFunctions;
+    Rooted savedFree = s.freeOffsets;
+    Rooted savedUsed = s.usedFunctions;
     int k = recordArity(record);
-    Cell rows = matchRows(depth + 1, k, env, recordAlts(record));
+    Rooted rows = matchRows(depth + 1, k, env, recordAlts(record));
     s.boundary = depth;
     s.freeOffsets = NIL;
     s.usedFunctions = NIL;
-    Cell tree = compileMatch(depth + k, rows);
+    Rooted tree = compileMatch(depth + k, rows);
     Cell info = makePair(s.usedFunctions, tree);
     info = makePair(s.freeOffsets, info);
     recordAlts(record) = info;
@@ -196,10 +196,11 @@ void compileLocalFunction(Cell record, int depth, Cell env) {
 // A binding group: bindings with patterns become local functions, the
 // others local values at the next offsets.  The node becomes
 // LET_EXPR(pair(pair(values, records), body)), both in source order.
-Cell pmcLet(int depth, Cell env, Cell let) {
+Cell pmcLet(int depth, Cell outer, Cell let) {
     State& s = state();
-    Cell values = NIL;   // alternatives of the values, last first
-    Cell records = NIL;  // last first
+    Rooted env = outer;
+    Rooted values = NIL;   // alternatives of the values, last first
+    Rooted records = NIL;  // last first
     int d = depth;
     for (Cell bs = letBindings(let); isPair(bs); bs = snd(bs)) {
         Cell b = fst(bs);
@@ -207,8 +208,8 @@ Cell pmcLet(int depth, Cell env, Cell let) {
         Cell meaning;
         if (altPatterns(fst(alternatives)) != NIL) {
             int arity = listLength(altPatterns(fst(alternatives)));
+            Rooted f = freshVar();
             Cell what = makePair(makeInt(arity), alternatives);
-            Cell f = freshVar();
             meaning = makePair(f, what);
             records = cons(meaning, records);
         } else {
@@ -220,11 +221,11 @@ Cell pmcLet(int depth, Cell env, Cell let) {
     }
     values = reverseList(values);
     records = reverseList(records);
-    Cell node = mkLet(makePair(values, records), NIL);
+    Rooted node = mkLet(makePair(values, records), NIL);
     // Each value is the chain of its alternatives' right-hand sides.
     for (Cell vs = values; isPair(vs); vs = snd(vs)) {
         Cell alternatives = fst(vs);
-        Cell t = pmcTerm(d, env, altRhs(fst(alternatives)));
+        Rooted t = pmcTerm(d, env, altRhs(fst(alternatives)));
         for (Cell as = snd(alternatives); isPair(as) && canFail(t); as = snd(as)) {
             Cell next = pmcTerm(d, env, altRhs(fst(as)));
             t = mkFatbar(t, next);
@@ -251,11 +252,11 @@ void resetMatching(Name owner) {
 }
 
 Cell matchRows(int first, int arity, Cell env, Cell alternatives) {
-    Cell rows = NIL;  // last first
+    Rooted rows = NIL;  // last first
     for (Cell as = alternatives; isPair(as); as = snd(as)) {
-        Cell offsets = NIL;
+        Rooted offsets = NIL;
         for (int i = 0; i < arity; ++i) offsets = cons(offsetCell(first + i), offsets);
-        Cell patterns = copyList(altPatterns(fst(as)));
+        Rooted patterns = copyList(altPatterns(fst(as)));
         Cell row = mkRow(patterns, offsets, env, altRhs(fst(as)));
         rows = cons(row, rows);
     }
@@ -296,7 +297,7 @@ bool tidyMatch(Cell row) {
             fst(rowPatterns(row)) = asPattern(p);
             continue;
         case LAZY_PAT: {
-            Cell x = freshVar();
+            Rooted x = freshVar();
             Cell bindings = patternBindings(snd(p), x, NIL);
             if (bindings != NIL) rowRhs(row) = mkLet(bindings, rowRhs(row));
             bind(row, x, o);
@@ -348,7 +349,7 @@ bool eqNumDiscr(Cell a, Cell b) {
 Cell compileMatch(int depth, Cell rows) {
     if (!isPair(rows)) driver::internalError("compileMatch");
     Cell row = fst(rows);
-    Cell tree;
+    Rooted tree = NIL;
     Cell rest;
     if (tidyMatch(row)) {
         int count = 1;
@@ -365,7 +366,7 @@ Cell compileMatch(int depth, Cell rows) {
         Cell delta = discriminator(firstPattern(row));
         rest = snd(rows);
         if (isNumDiscr(delta)) {
-            Cell joined = cons(row, NIL);  // last first
+            Rooted joined = cons(row, NIL);  // last first
             while (isPair(rest)) {
                 Cell r = fst(rest);
                 if (tidyMatch(r) || firstOffset(r) != o) break;
@@ -375,16 +376,16 @@ Cell compileMatch(int depth, Cell rows) {
                 rest = snd(rest);
             }
             joined = reverseList(joined);
-            Cell test = pmcTerm(depth, rowEnv(row), delta);
+            Rooted test = pmcTerm(depth, rowEnv(row), delta);
             for (Cell js = joined; isPair(js); js = snd(js)) expandFirst(fst(js), depth);
-            Cell subtree = compileMatch(depth + discrArity(delta), joined);
+            Rooted subtree = compileMatch(depth + discrArity(delta), joined);
             Cell inner = makePair(test, subtree);
             tree = makePair(DISCRTEST, makePair(o, inner));
         } else {
             // The joining rows, grouped by discriminator in order of first
             // appearance: pair(discriminator, rows last first).
             Cell entry = makePair(delta, cons(row, NIL));
-            Cell groups = cons(entry, NIL);  // last first
+            Rooted groups = cons(entry, NIL);  // last first
             while (isPair(rest)) {
                 Cell r = fst(rest);
                 if (tidyMatch(r) || firstOffset(r) != o) break;
@@ -401,7 +402,8 @@ Cell compileMatch(int depth, Cell rows) {
             groups = reverseList(groups);
             for (Cell gs = groups; isPair(gs); gs = snd(gs)) {
                 Cell group = fst(gs);
-                Cell members = reverseList(snd(group));
+                snd(group) = reverseList(snd(group));
+                Cell members = snd(group);
                 for (Cell ms = members; isPair(ms); ms = snd(ms)) expandFirst(fst(ms), depth);
                 Cell subtree = compileMatch(depth + discrArity(fst(group)), members);
                 snd(group) = subtree;
@@ -420,7 +422,7 @@ Cell pmcTerm(int depth, Cell env, Cell term) {
         // Rebuilt rather than changed in place: a node reached twice (an
         // occurrence cell shared by several uses, a dictionary expression)
         // may resolve differently in different functions.
-        Cell f = pmcTerm(depth, env, fst(term));
+        Rooted f = pmcTerm(depth, env, fst(term));
         Cell x = pmcTerm(depth, env, snd(term));
         return ap(f, x);
     }
@@ -435,15 +437,15 @@ Cell pmcTerm(int depth, Cell env, Cell term) {
     case BIG_NEG:
     case DICT_BLOCK: return term;
     case IF_EXPR: {
-        Cell c = pmcTerm(depth, env, ifCondition(term));
-        Cell t = pmcTerm(depth, env, ifThen(term));
+        Rooted c = pmcTerm(depth, env, ifCondition(term));
+        Rooted t = pmcTerm(depth, env, ifThen(term));
         Cell e = pmcTerm(depth, env, ifElse(term));
         return mkIf(c, t, e);
     }
     case GUARD_LIST: {
-        Cell guards = NIL;  // last first
+        Rooted guards = NIL;  // last first
         for (Cell gs = snd(term); isPair(gs); gs = snd(gs)) {
-            Cell g = pmcTerm(depth, env, guardCondition(fst(gs)));
+            Rooted g = pmcTerm(depth, env, guardCondition(fst(gs)));
             Cell x = pmcTerm(depth, env, guardExpression(fst(gs)));
             guards = cons(makePair(g, x), guards);
         }

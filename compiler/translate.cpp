@@ -65,7 +65,7 @@ Cell construct(Name k, Cell args) {
 // innermost around the body.
 Cell translateGroups(Cell groups, Cell body) {
     if (!isPair(groups)) return body;
-    Cell inner = translateGroups(snd(groups), body);
+    Rooted inner = translateGroups(snd(groups), body);
     Cell bindings = translateGroup(fst(groups));
     return mkLet(bindings, inner);
 }
@@ -81,7 +81,7 @@ Cell translateRecordConstruction(Cell e) {
         Cell value = translate(snd(fst(fs)));
         snd(fst(fs)) = value;
     }
-    Cell args = NIL;
+    Rooted args = NIL;
     for (int position = name(k).arity; position >= 1; --position) {
         Cell value = prims::names().undefined;
         for (Cell fs = fields; isPair(fs); fs = snd(fs))
@@ -98,35 +98,34 @@ Cell translateRecordUpdate(Cell e) {
     Cell record = translate(fst(snd(e)));
     fst(snd(e)) = record;
     Cell fields = snd(snd(snd(e)));
-    Cell updates = NIL;  // u1 .. uk, last first
+    Rooted updates = NIL;  // u1 .. uk, last first
     for (Cell fs = fields; isPair(fs); fs = snd(fs)) {
         Cell value = translate(snd(fst(fs)));
         snd(fst(fs)) = value;
-        Cell u = freshVar();
-        updates = cons(u, updates);
+        updates = cons(freshVar(), updates);
     }
     updates = reverseList(updates);
-    Cell alternatives = NIL;
+    Rooted alternatives = NIL;
     for (Cell cs = fst(snd(snd(e))); isPair(cs); cs = snd(cs)) {
         Name k = fst(cs);
-        Cell pattern = k;
-        Cell args = NIL;  // the new arguments, last first
+        Rooted pattern = k;
+        Rooted args = NIL;  // the new arguments, last first
         for (int position = 1; position <= name(k).arity; ++position) {
-            Cell x = freshVar();
-            pattern = ap(pattern, x);
-            Cell value = x;
+            pattern = ap(pattern, freshVar());
+            Cell value = snd(pattern);
             Cell us = updates;
             for (Cell fs = fields; isPair(fs); fs = snd(fs), us = snd(us))
                 if (sfunPos(fst(fst(fs)), k) == position) value = fst(us);
             args = cons(value, args);
         }
-        Cell rhs = construct(k, reverseList(args));
+        args = reverseList(args);
+        Rooted rhs = construct(k, args);
         Cell patterns = cons(pattern, copyList(updates));
         alternatives = cons(mkAlt(patterns, rhs), alternatives);
     }
     alternatives = reverseList(alternatives);
-    Cell d = freshVar();
-    Cell use = ap(d, record);
+    Rooted d = freshVar();
+    Rooted use = ap(d, fst(snd(e)));
     for (Cell fs = fields; isPair(fs); fs = snd(fs)) use = ap(use, snd(fst(fs)));
     return localFunction(d, alternatives, use);
 }
@@ -164,32 +163,35 @@ Cell listComprehension(Cell quals, Cell e, Cell t) {
     Cell q = fst(quals);
     switch (fst(q)) {
     case GUARD_QUAL: {
-        Cell guard = translate(snd(q));
-        Cell rest = listComprehension(snd(quals), e, t);
+        Rooted guard = translate(snd(q));
+        Rooted rest = listComprehension(snd(quals), e, t);
         return mkIf(guard, rest, t);
     }
     case LET_QUAL: {
-        Cell rest = listComprehension(snd(quals), e, t);
+        Rooted rest = listComprehension(snd(quals), e, t);
         return translateGroups(snd(q), rest);
     }
     case GEN_QUAL: {
         // f [] = t; f (p : y) = [rest] with tail (f y); f (_ : y) = f y
         // when p can fail.
         Cell pattern = fst(snd(q));
-        Cell list = translate(snd(snd(q)));
-        Cell f = freshVar();
-        Cell y = freshVar();
-        Cell next = ap(f, y);
-        Cell alternatives = NIL;
+        Rooted list = translate(snd(snd(q)));
+        Rooted f = freshVar();
+        Rooted y = freshVar();
+        Rooted next = ap(f, y);
+        Rooted alternatives = NIL;
         if (!isIrrefutable(pattern)) {
-            Cell skip = apply2(consName(), WILDCARD, y);
+            Rooted skip = apply2(consName(), WILDCARD, y);
             alternatives = oneAlternative(skip, next);
         }
-        Cell rest = listComprehension(snd(quals), e, next);
-        Cell matched = apply2(consName(), pattern, y);
-        alternatives = cons(mkAlt(cons(matched, NIL), rest), alternatives);
-        alternatives = cons(mkAlt(cons(nilName(), NIL), t), alternatives);
-        return localFunction(f, alternatives, ap(f, list));
+        Rooted rest = listComprehension(snd(quals), e, next);
+        Rooted matched = apply2(consName(), pattern, y);
+        matched = cons(matched, NIL);
+        alternatives = cons(mkAlt(matched, rest), alternatives);
+        Cell nil = cons(nilName(), NIL);
+        alternatives = cons(mkAlt(nil, t), alternatives);
+        Rooted use = ap(f, list);
+        return localFunction(f, alternatives, use);
     }
     default: driver::internalError("translate");
     }
@@ -204,34 +206,37 @@ Cell doQualifiers(Cell quals, Cell final, Cell m, Cell z) {
     Cell q = fst(quals);
     switch (fst(q)) {
     case GUARD_QUAL: {
-        Cell guard = translate(snd(q));
-        Cell rest = doQualifiers(snd(quals), final, m, z);
-        Cell failed = ap(b.nameZero, z);
+        Rooted guard = translate(snd(q));
+        Rooted rest = doQualifiers(snd(quals), final, m, z);
+        Rooted failed = ap(b.nameZero, z);
         return mkIf(guard, rest, failed);
     }
     case LET_QUAL: {
-        Cell rest = doQualifiers(snd(quals), final, m, z);
+        Rooted rest = doQualifiers(snd(quals), final, m, z);
         return translateGroups(snd(q), rest);
     }
     case EXPR_QUAL: {
-        Cell statement = translate(snd(q));
-        Cell rest = doQualifiers(snd(quals), final, m, z);
-        Cell h = freshVar();
-        Cell alternatives = oneAlternative(WILDCARD, rest);
-        return localFunction(h, alternatives, apply3(b.nameBind, m, statement, h));
+        Rooted statement = translate(snd(q));
+        Rooted rest = doQualifiers(snd(quals), final, m, z);
+        Rooted h = freshVar();
+        Rooted alternatives = oneAlternative(WILDCARD, rest);
+        Rooted use = apply3(b.nameBind, m, statement, h);
+        return localFunction(h, alternatives, use);
     }
     case GEN_QUAL: {
         Cell pattern = fst(snd(q));
-        Cell statement = translate(snd(snd(q)));
-        Cell rest = doQualifiers(snd(quals), final, m, z);
-        Cell h = freshVar();
-        Cell alternatives = NIL;
+        Rooted statement = translate(snd(snd(q)));
+        Rooted rest = doQualifiers(snd(quals), final, m, z);
+        Rooted h = freshVar();
+        Rooted alternatives = NIL;
         if (!isIrrefutable(pattern) && z != NIL) {
-            Cell failed = ap(b.nameZero, z);
+            Rooted failed = ap(b.nameZero, z);
             alternatives = oneAlternative(WILDCARD, failed);
         }
-        alternatives = cons(mkAlt(cons(pattern, NIL), rest), alternatives);
-        return localFunction(h, alternatives, apply3(b.nameBind, m, statement, h));
+        Cell patterns = cons(pattern, NIL);
+        alternatives = cons(mkAlt(patterns, rest), alternatives);
+        Rooted use = apply3(b.nameBind, m, statement, h);
+        return localFunction(h, alternatives, use);
     }
     default: driver::internalError("translate");
     }
@@ -241,13 +246,14 @@ Cell doQualifiers(Cell quals, Cell final, Cell m, Cell z) {
 // or NIL), pair(final or element, qualifiers)).
 inline Cell compMonad(Cell e) { return fst(fst(snd(e))); }
 inline Cell compZero(Cell e) { return snd(fst(snd(e))); }
-inline Cell compFinal(Cell e) { return fst(snd(snd(e))); }
+inline Cell& compFinal(Cell e) { return fst(snd(snd(e))); }
 inline Cell compQualifiers(Cell e) { return snd(snd(snd(e))); }
 
 Cell translateMonadComprehension(Cell e) {
     Cell element = translate(compFinal(e));
+    compFinal(e) = element;
     if (isListMonad(compMonad(e))) return listComprehension(compQualifiers(e), element, nilName());
-    Cell final = apply2(types::builtins().nameReturn, compMonad(e), element);
+    Rooted final = apply2(types::builtins().nameReturn, compMonad(e), element);
     return doQualifiers(compQualifiers(e), final, compMonad(e), compZero(e));
 }
 
@@ -263,7 +269,7 @@ Cell checkingPattern(Cell p) {
     if (isAp(p)) {
         if (isAddPattern(p)) return ap(fst(p), WILDCARD);
         if (constructorHead(p) == NIL) return p;  // a numeric literal, whole
-        Cell f = checkingPattern(fst(p));
+        Rooted f = checkingPattern(fst(p));
         Cell x = checkingPattern(snd(p));
         return ap(f, x);
     }
@@ -275,17 +281,19 @@ Cell checkingPattern(Cell p) {
     case BIG_NEG: return p;
     case AS_PAT: return checkingPattern(asPattern(p));
     case LIST_EXPR: {
-        Cell elements = NIL;
+        Rooted elements = NIL;
         for (Cell es = snd(p); isPair(es); es = snd(es)) elements = cons(checkingPattern(fst(es)), elements);
-        return consChain(reverseList(elements));
+        elements = reverseList(elements);
+        return consChain(elements);
     }
     case RECORD_CON: {
-        Cell fields = NIL;
+        Rooted fields = NIL;
         for (Cell fs = recordFields(p); isPair(fs); fs = snd(fs)) {
             Cell check = checkingPattern(snd(fst(fs)));
             fields = cons(makePair(fst(fst(fs)), check), fields);
         }
-        Cell inner = makePair(recordConstructor(p), reverseList(fields));
+        fields = reverseList(fields);
+        Cell inner = makePair(recordConstructor(p), fields);
         return makePair(RECORD_CON, inner);
     }
     default: driver::internalError("refutePat");
@@ -304,7 +312,7 @@ Cell skeleton(Cell p) {
         if (isAddPattern(p)) return p;
         if (constructorHead(p) == NIL) return WILDCARD;  // a numeric literal
         bool binds = false;
-        Cell args = NIL;  // last first
+        Rooted args = NIL;  // first first
         Cell head = p;
         for (; isAp(head); head = fst(head)) {
             Cell s = skeleton(snd(head));
@@ -334,59 +342,63 @@ Cell skeleton(Cell p) {
     case LIST_EXPR: {
         // Trailing elements that bind nothing are left out; the chain ends
         // in a wildcard, since the checking function tests the length.
-        Cell elements = NIL;  // last first
+        Rooted elements = NIL;  // last first
         for (Cell es = snd(p); isPair(es); es = snd(es)) elements = cons(skeleton(fst(es)), elements);
         while (isPair(elements) && fst(elements) == WILDCARD) elements = snd(elements);
         if (!isPair(elements)) return WILDCARD;
-        Cell chain = WILDCARD;
+        Rooted chain = WILDCARD;
         for (Cell es = elements; isPair(es); es = snd(es)) chain = apply2(consName(), fst(es), chain);
         return chain;
     }
     case RECORD_CON: {
-        Cell fields = NIL;
+        Rooted fields = NIL;
         for (Cell fs = recordFields(p); isPair(fs); fs = snd(fs)) {
             Cell s = skeleton(snd(fst(fs)));
             if (s != WILDCARD) fields = cons(makePair(fst(fst(fs)), s), fields);
         }
         if (!isPair(fields)) return WILDCARD;
-        Cell inner = makePair(recordConstructor(p), reverseList(fields));
+        fields = reverseList(fields);
+        Cell inner = makePair(recordConstructor(p), fields);
         return makePair(RECORD_CON, inner);
     }
     default: driver::internalError("matchPat");
     }
 }
 
-// A value that is used more than once is bound to a variable first.
+// A value that is used more than once is bound to a variable first (acc
+// must be a root of the caller's).
 Cell shared(Cell b, Cell& acc) {
     if (isVar(b) || isName(b)) return b;
-    Cell t = freshVar();
+    Rooted t = freshVar();
     acc = cons(valueBinding(t, b), acc);
     return t;
 }
 
-// One binding per variable of the skeleton s, against the value b.
+// One binding per variable of the skeleton s, against the value b, in
+// front of acc.
 Cell selectorBindings(Cell s, Cell b, Cell acc) {
     if (isVar(s)) return cons(valueBinding(s, b), acc);
     if (!isPair(s)) {
         if (s == WILDCARD || isChar(s) || isInt(s) || s == BIG_ZERO) return acc;
         driver::internalError("remPat1");
     }
+    Rooted bindings = acc;
     if (isAp(s)) {
         if (isAddPattern(s)) {
             Cell k = makeInt(addPatternK(s));
-            Cell value = apply3(prims::names().primPmSub, addPatternDict(s), k, b);
-            return selectorBindings(addPatternVar(s), value, acc);
+            Rooted value = apply3(prims::names().primPmSub, addPatternDict(s), k, b);
+            return selectorBindings(addPatternVar(s), value, bindings);
         }
         Cell k = constructorHead(s);
         if (k == NIL) return acc;  // a numeric literal
         if (isNewtypeConstructor(k) && fst(s) == k) return selectorBindings(snd(s), b, acc);
-        b = shared(b, acc);
+        Rooted whole = shared(b, bindings.cell());
         int n = spineArgCount(s);
         for (int i = 1; i <= n; ++i) {
-            Cell value = apply3(prims::names().select, k, b, makeInt(i));
-            acc = selectorBindings(spineArg(i - 1, s), value, acc);
+            Rooted value = apply3(prims::names().select, k, whole, makeInt(i));
+            bindings = selectorBindings(spineArg(i - 1, s), value, bindings);
         }
-        return acc;
+        return bindings;
     }
     switch (fst(s)) {
     case STRING_LIT:
@@ -394,16 +406,20 @@ Cell selectorBindings(Cell s, Cell b, Cell acc) {
     case BOXED_FLOAT:
     case BIG_POS:
     case BIG_NEG: return acc;
-    case LIST_EXPR: return selectorBindings(consChain(snd(s)), b, acc);
+    case LIST_EXPR: {
+        Rooted chain = consChain(snd(s));
+        return selectorBindings(chain, b, acc);
+    }
     case AS_PAT:
-        acc = cons(valueBinding(asVar(s), b), acc);
-        return selectorBindings(asPattern(s), asVar(s), acc);
-    case LAZY_PAT:
-        b = shared(b, acc);
-        return patternBindings(snd(s), b, acc);
+        bindings = cons(valueBinding(asVar(s), b), bindings);
+        return selectorBindings(asPattern(s), asVar(s), bindings);
+    case LAZY_PAT: {
+        Rooted whole = shared(b, bindings.cell());
+        return patternBindings(snd(s), whole, bindings);
+    }
     case RECORD_CON: {
         Name k = recordConstructor(s);
-        Cell e = k;
+        Rooted e = k;
         for (int position = 1; position <= name(k).arity; ++position) {
             Cell q = WILDCARD;
             for (Cell fs = recordFields(s); isPair(fs); fs = snd(fs))
@@ -422,7 +438,7 @@ Cell selectorBindings(Cell s, Cell b, Cell acc) {
 
 Cell detail::consChain(Cell elements) {
     if (!isPair(elements)) return nilName();
-    Cell rest = consChain(snd(elements));
+    Rooted rest = consChain(snd(elements));
     return apply2(consName(), fst(elements), rest);
 }
 
@@ -438,7 +454,7 @@ Cell detail::stringPattern(Text t) {
         }
         codes.push_back(c);
     }
-    Cell chain = nilName();
+    Rooted chain = nilName();
     for (auto c = codes.rbegin(); c != codes.rend(); ++c) chain = apply2(consName(), makeChar(*c), chain);
     return chain;
 }
@@ -448,27 +464,32 @@ Cell detail::stringPattern(Text t) {
 // x stands for the checked value.  2. The skeleton is taken apart with
 // selectors.
 Cell detail::patternBindings(Cell p, Cell r, Cell acc) {
+    Rooted bindings = acc;
+    Rooted value = r;
     if (!isIrrefutable(p)) {
-        if (isTagged(r, GUARD_LIST)) {
-            Cell g = freshVar();
-            acc = cons(valueBinding(g, r), acc);
-            r = g;
+        if (isTagged(value, GUARD_LIST)) {
+            Rooted g = freshVar();
+            bindings = cons(valueBinding(g, value), bindings);
+            value = g;
         }
-        Cell x;
+        Rooted x = NIL;
         if (isTagged(p, AS_PAT)) {
             x = asVar(p);
             p = asPattern(p);
         } else {
             x = freshVar();
         }
-        Cell check = checkingPattern(p);
-        Cell pattern = makePair(AS_PAT, makePair(x, check));
-        Cell d = freshVar();
-        Cell value = localFunction(d, oneAlternative(pattern, x), ap(d, r));
-        acc = cons(valueBinding(x, value), acc);
-        r = x;
+        Rooted check = checkingPattern(p);
+        Rooted pattern = makePair(AS_PAT, makePair(x, check));
+        Rooted d = freshVar();
+        Rooted alternatives = oneAlternative(pattern, x);
+        Rooted use = ap(d, value);
+        Rooted checked = localFunction(d, alternatives, use);
+        bindings = cons(valueBinding(x, checked), bindings);
+        value = x;
     }
-    return selectorBindings(skeleton(p), r, acc);
+    Rooted s = skeleton(p);
+    return selectorBindings(s, value, bindings);
 }
 
 // ---------------------------------------------------------------- the interfaces
@@ -517,13 +538,14 @@ Cell translate(Cell e) {
         Cell alt = snd(e);
         Cell rhs = translateRhs(altRhs(alt));
         altRhs(alt) = rhs;
-        Cell v = freshVar();
-        return localFunction(v, cons(alt, NIL), v);
+        Rooted v = freshVar();
+        Rooted alternatives = cons(alt, NIL);
+        return localFunction(v, alternatives, v);
     }
     case CASE_EXPR: {
         Cell scrutinee = translate(fst(snd(e)));
         fst(snd(e)) = scrutinee;
-        Cell alternatives = NIL;
+        Rooted alternatives = NIL;
         for (Cell as = snd(snd(e)); isPair(as); as = snd(as)) {
             Cell rhs = translateRhs(snd(fst(as)));
             snd(fst(as)) = rhs;
@@ -531,8 +553,9 @@ Cell translate(Cell e) {
             alternatives = cons(mkAlt(patterns, rhs), alternatives);
         }
         alternatives = reverseList(alternatives);
-        Cell v = freshVar();
-        return localFunction(v, alternatives, ap(v, scrutinee));
+        Rooted v = freshVar();
+        Rooted use = ap(v, scrutinee);
+        return localFunction(v, alternatives, use);
     }
     case LIST_EXPR: {
         for (Cell xs = snd(e); isPair(xs); xs = snd(xs)) {
@@ -550,6 +573,7 @@ Cell translate(Cell e) {
     case RECORD_UPD: return translateRecordUpdate(e);
     case DO_EXPR: {
         Cell final = translate(compFinal(e));
+        compFinal(e) = final;
         return doQualifiers(compQualifiers(e), final, compMonad(e), compZero(e));
     }
     case MONAD_COMP: return translateMonadComprehension(e);
@@ -582,7 +606,7 @@ Cell translateRhs(Cell rhs) {
 // of the order they were made, so that a variable generated for a pattern
 // binding's value comes after the bindings that use it.
 Cell translateGroup(Cell group) {
-    Cell acc = NIL;
+    Rooted acc = NIL;
     for (Cell bs = group; isPair(bs); bs = snd(bs)) {
         Cell b = fst(bs);
         if (isVar(fst(b))) {
@@ -593,6 +617,7 @@ Cell translateGroup(Cell group) {
             acc = cons(b, acc);
         } else {
             Cell r = translateRhs(snd(snd(b)));
+            snd(snd(b)) = r;
             acc = patternBindings(fst(snd(b)), r, acc);
         }
     }

@@ -22,6 +22,7 @@
 #include "input/input.h"
 #include "machine/machine.h"
 #include "static/analysis.h"
+#include "static/typehooks.h"
 #include "storage/storage.h"
 #include "test_console.h"
 #include "types/types.h"
@@ -54,6 +55,15 @@ protected:
         std::string prelude = std::string(TARN_SOURCE_HOME) + "/lib/Prelude.hs";
         driver::setPreludeFile(prelude.c_str());
         driver::broadcastControl(driver::INSTALL);
+        // Each script is compiled with the machine-stack scan off: the
+        // compiler keeps what it holds in roots of its own.
+        analysis::TypeHooks hooks = analysis::typeHooks();
+        typeCheckScript() = hooks.typeCheckScript;
+        hooks.typeCheckScript = [] {
+            typeCheckScript()();
+            storage::setStackScan(false);
+        };
+        analysis::setTypeHooks(hooks);
         try {
             driver::readScriptFiles(0);
         } catch (const driver::RecoveryJump&) {
@@ -72,6 +82,10 @@ protected:
         for (const std::string& f : files) unlink(f.c_str());
     }
 
+    static void (*&typeCheckScript())() {
+        static void (*check)() = nullptr;
+        return check;
+    }
     static std::string& preludeError() {
         static std::string error;
         return error;
@@ -95,6 +109,7 @@ protected:
         files.push_back(path);
         driver::addScriptFile(path.c_str(), false);
         driver::readScriptFiles(1);
+        storage::setStackScan(true);
         reset();
     }
     // The message of the error that loading text reports, without the
@@ -112,7 +127,10 @@ protected:
         input::parseExpression();
         analysis::checkExpression();
         types::typeCheckExp(true);
-        return compiler::compileExpression(types::typedExpression());
+        storage::setStackScan(false);
+        int32_t code = compiler::compileExpression(types::typedExpression());
+        storage::setStackScan(true);
+        return code;
     }
 
     // The value of the expression, rendered (see render), with the prompt's
