@@ -139,6 +139,7 @@ Cell lift(int depth, Cell env, Cell term) {
     case BOXED_FLOAT:
     case BIG_POS:
     case BIG_NEG:
+    case ADDPAT:
     case DICT_BLOCK: return term;
     case LET_EXPR: return liftGroup(depth, env, term);
     case IF_EXPR: {
@@ -197,6 +198,7 @@ Cell preComp(Cell term) {
     case BOXED_FLOAT:
     case BIG_POS:
     case BIG_NEG:
+    case ADDPAT:
     case DICT_BLOCK: return term;
     case LET_EXPR: {
         Rooted values = NIL;  // last first

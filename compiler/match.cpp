@@ -435,6 +435,7 @@ Cell pmcTerm(int depth, Cell env, Cell term) {
     case BOXED_FLOAT:
     case BIG_POS:
     case BIG_NEG:
+    case ADDPAT:
     case DICT_BLOCK: return term;
     case IF_EXPR: {
         Rooted c = pmcTerm(depth, env, ifCondition(term));
