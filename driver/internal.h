@@ -55,5 +55,6 @@ void evaluateCommand();
 void typeCommand();
 void namesCommand();
 void moduleCommand();
+void infoCommand();
 
 }  // namespace driver

@@ -179,7 +179,7 @@ bool runCommand() {
     case QUIT: return false;
     case SYSTEM: notAvailable("The shell escape");
     case CHGDIR: notAvailable("The change directory command");
-    case INFO: notAvailable("The info command");
+    case INFO: infoCommand(); break;
     case COLLECT: collectCommand(); break;
     case SETMODULE: moduleCommand(); break;
     case NOCMD: break;
