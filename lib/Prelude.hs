@@ -6,7 +6,60 @@
 -- types and classes, the names derived instances and the compiler use, and
 -- the primitives the instances rest on.  Arrays, state threads, handles and
 -- references live here too, because their primitives are bound here.
-module Prelude where
+--
+-- A script sees what the Haskell 1.4 Prelude exports and nothing else, so
+-- that its own definitions of names such as isDigit or readInt never clash
+-- with the prelude's helpers.  The prompt of the Prelude module itself sees
+-- everything.
+module Prelude (
+    -- the basic types and classes
+    Bool(False, True), Maybe(Nothing, Just), Either(Left, Right),
+    Ordering(LT, EQ, GT), Char, String, Int, Integer, Float, Double,
+    Rational, IO,
+    Eq((==), (/=)),
+    Ord(compare, (<), (<=), (>=), (>), max, min),
+    Enum(toEnum, fromEnum, enumFrom, enumFromThen, enumFromTo, enumFromThenTo),
+    Bounded(minBound, maxBound),
+    Eval(seq, strict),
+    Num((+), (-), (*), negate, abs, signum, fromInteger),
+    Real(toRational),
+    Integral(quot, rem, div, mod, quotRem, divMod, toInteger),
+    Fractional((/), recip, fromRational),
+    Floating(pi, exp, log, sqrt, (**), logBase, sin, cos, tan, asin, acos, atan,
+             sinh, cosh, tanh, asinh, acosh, atanh),
+    RealFrac(properFraction, truncate, round, ceiling, floor),
+    RealFloat(floatRadix, floatDigits, floatRange, decodeFloat, encodeFloat,
+              exponent, significand, scaleFloat, isNaN, isInfinite,
+              isDenormalized, isIEEE, isNegativeZero),
+    Monad((>>=), (>>), return), MonadZero(zero), MonadPlus(mplus),
+    Functor(fmap),
+    -- the functions
+    succ, pred,
+    mapM, mapM_, accumulate, sequence, (=<<),
+    maybe, either,
+    (&&), (||), not, otherwise,
+    subtract, even, odd, gcd, lcm, (^), (^^), fromIntegral, fromRealFrac, atan2,
+    fst, snd, curry, uncurry, id, const, (.), flip, ($), ($!), until,
+    asTypeOf, error, undefined,
+    -- lists
+    map, (++), filter, concat,
+    head, last, tail, init, null, length, (!!),
+    foldl, foldl1, scanl, scanl1, foldr, foldr1, scanr, scanr1,
+    iterate, repeat, replicate, cycle,
+    take, drop, splitAt, takeWhile, dropWhile, span, break,
+    lines, words, unlines, unwords, reverse, and, or,
+    any, all, elem, notElem, lookup,
+    sum, product, maximum, minimum, concatMap,
+    zip, zip3, zipWith, zipWith3, unzip, unzip3,
+    -- showing and reading
+    ReadS, ShowS, Read(readsPrec, readList), Show(showsPrec, showList),
+    reads, shows, show, read, lex, showChar, showString, readParen, showParen,
+    -- input and output
+    FilePath, IOError, fail, userError, catch,
+    putChar, putStr, putStrLn, print,
+    getChar, getLine, getContents, interact,
+    readFile, writeFile, appendFile, readIO, readLn
+  ) where
 
 infixr 9  .
 infixl 9  !!, !, //
@@ -19,7 +72,7 @@ infixr 3  &&
 infixr 2  ||
 infixl 1  >>, >>=
 infixr 1  =<<
-infixr 0  $, `seq`
+infixr 0  $, $!, `seq`
 
 -- ------------------------------------------------------------ primitive types
 
@@ -124,7 +177,6 @@ class (Real a, Enum a) => Integral a where
     quotRem, divMod     :: a -> a -> (a, a)
     even, odd           :: a -> Bool
     toInteger           :: a -> Integer
-    toInt               :: a -> Int
 
     n `quot` d = fst (quotRem n d)
     n `rem` d  = snd (quotRem n d)
@@ -134,7 +186,6 @@ class (Real a, Enum a) => Integral a where
       where (q, r) = quotRem n d
     even n = n `rem` 2 == 0
     odd n  = not (even n)
-    toInt n = primIntegerToInt (toInteger n)
 
 class Num a => Fractional a where
     (/)          :: a -> a -> a
@@ -391,7 +442,6 @@ instance Integral Int where
     quotRem   = primQrmInt
     even      = primEvenInt
     toInteger = primIntToInteger
-    toInt x   = x
 
 instance Bounded Int where
     minBound = primMinInt
@@ -452,7 +502,6 @@ instance Integral Integer where
     quotRem     = primQrmInteger
     even        = primEvenInteger
     toInteger x = x
-    toInt       = primIntegerToInt
 
 instance Enum Integer where
     toEnum         = primIntToInteger
@@ -878,6 +927,9 @@ flip f x y = f y x
 ($) :: (a -> b) -> a -> b
 f $ x = f x
 
+($!) :: Eval a => (a -> b) -> a -> b
+f $! x = x `seq` f x
+
 asTypeOf :: a -> a -> a
 asTypeOf = const
 
@@ -914,6 +966,11 @@ either :: (a -> c) -> (b -> c) -> Either a b -> c
 either f _ (Left x)  = f x
 either _ g (Right y) = g y
 
+-- The neighbours in an enumeration, through the constructor numbers.
+succ, pred :: Enum a => a -> a
+succ x = toEnum (fromEnum x + 1)
+pred x = toEnum (fromEnum x - 1)
+
 until :: (a -> Bool) -> (a -> a) -> a -> a
 until p f x | p x       = x
             | otherwise = until p f (f x)
@@ -943,6 +1000,10 @@ x ^ n | n > 0     = power x (n - 1) x
 
 (^^) :: (Fractional a, Integral b) => a -> b -> a
 x ^^ n = if n >= 0 then x ^ n else recip (x ^ negate n)
+
+-- Not a class member, so that a script may have a toInt of its own.
+toInt :: Integral a => a -> Int
+toInt n = primIntegerToInt (toInteger n)
 
 fromIntegral :: (Integral a, Num b) => a -> b
 fromIntegral n = fromInteger (toInteger n)
