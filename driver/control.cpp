@@ -4,6 +4,7 @@
 #include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
+#include "driver/internal.h"
 #include "input/input.h"
 #include "machine/machine.h"
 #include "prims/prims.h"
@@ -38,7 +39,9 @@ void control(int code) {
     case RESET:
         console::setKeyMode(false);
         setCursor(ARROW_CURSOR);
+        resetEvaluation();
         break;
+    case MARK: markEvaluationRoots(); break;
     case BREAK:
         console::setKeyMode(false);
         setCursor(ARROW_CURSOR);

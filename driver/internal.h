@@ -52,6 +52,10 @@ const char* evaluationModuleName();
 void setEvaluationModule(const char* name);
 std::string objToStr(storage::Module m, storage::Cell object);
 void evaluateCommand();
+void printStatistics();
+// The evaluation's part of the driver's control step.
+void markEvaluationRoots();
+void resetEvaluation();
 void typeCommand();
 void namesCommand();
 void moduleCommand();

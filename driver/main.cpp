@@ -220,10 +220,6 @@ void commandLoop(int argc, char** argv) {
 
 }  // namespace
 
-// Statistics are printed after an evaluation; nothing is evaluated yet, so
-// none are ever pending.
-void printPendingStatistics() {}
-
 void interpreterMain(int argc, char** argv) {
     int stackBase = 0;
     storage::setStackBase(&stackBase);
