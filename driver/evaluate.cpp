@@ -32,6 +32,8 @@ struct State {
     // from type checking until the statistics are printed.
     Cell expression = NIL;
     Cell type = NIL;
+    // tarn-run: nothing of the interpreter's own follows the program's output.
+    bool programOutputOnly = false;
 };
 State state;
 
@@ -158,13 +160,15 @@ void evaluateCommand() {
     if (failed != NIL) prims::reportProgramError("Program execution", failed);
     stackPointer() = -1;
 
-    if (toggle('t')) {
+    if (toggle('t') && !state.programOutputOnly) {
         console::streamPrintf(stdout, " :: ");
         output::printType(stdout, type);
     }
     type = NIL;
     printStatistics();
 }
+
+void setProgramOutputOnly(bool on) { state.programOutputOnly = on; }
 
 void markEvaluationRoots() {
     state.expression = markLive(state.expression);
@@ -183,8 +187,8 @@ void resetEvaluation() {
 void printStatistics() {
     if (!state.statisticsPending) return;
     state.statisticsPending = false;
-    console::streamPrintf(stdout, "\n");
-    if (toggle('s')) {
+    if (!state.programOutputOnly) console::streamPrintf(stdout, "\n");
+    if (toggle('s') && !state.programOutputOnly) {
         long reductions = machine::reductionCount;
         long cells = allocationCount();
         int collections = collectionCount();
