@@ -314,40 +314,31 @@ primitive primNegInteger :: Integer -> Integer
 primitive primEvenInteger :: Integer -> Bool
 primitive primIntToInteger :: Int -> Integer
 primitive primIntegerToInt :: Integer -> Int
-primitive primIntegerToFloat :: Integer -> Float
-primitive primIntegerToDouble :: Integer -> Double
 
-primitive primEqFloat :: Float -> Float -> Bool
-primitive primCmpFloat :: Float -> Float -> Ordering
-primitive primPlusFloat, primMinusFloat, primMulFloat, primDivFloat :: Float -> Float -> Float
-primitive primNegFloat, primSinFloat, primCosFloat, primTanFloat, primAsinFloat,
-          primAcosFloat, primAtanFloat, primExpFloat, primLogFloat, primSqrtFloat :: Float -> Float
-primitive primPiFloat :: Float
-primitive primFloatToInt :: Float -> Int
-primitive primFloatRadix :: Integer
-primitive primFloatDigits, primFloatMinExp, primFloatMaxExp :: Int
-primitive primFloatDecode :: Float -> (Integer, Int)
-primitive primFloatEncode :: Integer -> Int -> Float
-primitive primIntToFloat :: Int -> Float
+-- Float and Double share one representation and one set of routines: each
+-- routine is declared once, at any type, and both types' instances use it.
+primitive primFltEq "primEqFloat" :: a -> a -> Bool
+primitive primFltCmp "primCmpFloat" :: a -> a -> Ordering
+primitive primFltPlus "primPlusFloat", primFltMinus "primMinusFloat",
+          primFltMul "primMulFloat", primFltDiv "primDivFloat" :: a -> a -> a
+primitive primFltNeg "primNegFloat", primFltSin "primSinFloat", primFltCos "primCosFloat",
+          primFltTan "primTanFloat", primFltAsin "primAsinFloat", primFltAcos "primAcosFloat",
+          primFltAtan "primAtanFloat", primFltExp "primExpFloat", primFltLog "primLogFloat",
+          primFltSqrt "primSqrtFloat" :: a -> a
+primitive primFltPi "primPiFloat" :: a
+primitive primFltToInt "primFloatToInt" :: a -> Int
+primitive primFltRadix "primFloatRadix" :: Integer
+primitive primFltDigits "primFloatDigits", primFltMinExp "primFloatMinExp",
+          primFltMaxExp "primFloatMaxExp" :: Int
+primitive primFltDecode "primFloatDecode" :: a -> (Integer, Int)
+primitive primFltEncode "primFloatEncode" :: Integer -> Int -> a
+primitive primFltFromInt "primIntToFloat" :: Int -> a
+primitive primFltFromInteger "primIntegerToFloat" :: Integer -> a
 primitive primDoubleToFloat :: Double -> Float
-
-primitive primEqDouble :: Double -> Double -> Bool
-primitive primCmpDouble :: Double -> Double -> Ordering
-primitive primPlusDouble, primMinusDouble, primMulDouble, primDivDouble :: Double -> Double -> Double
-primitive primNegDouble, primSinDouble, primCosDouble, primTanDouble, primAsinDouble,
-          primAcosDouble, primAtanDouble, primExpDouble, primLogDouble, primSqrtDouble :: Double -> Double
-primitive primPiDouble :: Double
-primitive primDoubleToInt :: Double -> Int
-primitive primDoubleRadix :: Integer
-primitive primDoubleDigits, primDoubleMinExp, primDoubleMaxExp :: Int
-primitive primDoubleDecode :: Double -> (Integer, Int)
-primitive primDoubleEncode :: Integer -> Int -> Double
-primitive primIntToDouble :: Int -> Double
 
 primitive primShowsInt :: Int -> Int -> ShowS
 primitive primShowsInteger :: Int -> Integer -> ShowS
-primitive primShowsFloat :: Int -> Float -> ShowS
-primitive primShowsDouble :: Int -> Double -> ShowS
+primitive primShowsFlt "primShowsFloat" :: Int -> a -> ShowS
 
 primitive primArray :: [(a, b)] -> (a, a) -> (a -> Int) -> Array a b
 primitive primUpdate :: [(a, b)] -> Array a b -> (a -> Int) -> Array a b
@@ -526,61 +517,61 @@ instance Read Integer where
 -- ------------------------------------------------------------ Float
 
 instance Eq Float where
-    (==) = primEqFloat
+    (==) = primFltEq
 
 instance Ord Float where
-    compare = primCmpFloat
+    compare = primFltCmp
 
 instance Num Float where
-    (+)         = primPlusFloat
-    (-)         = primMinusFloat
-    (*)         = primMulFloat
-    negate      = primNegFloat
-    abs x       = if x < 0 then primNegFloat x else x
+    (+)         = primFltPlus
+    (-)         = primFltMinus
+    (*)         = primFltMul
+    negate      = primFltNeg
+    abs x       = if x < 0 then primFltNeg x else x
     signum x    = if x < 0 then -1 else if x == 0 then 0 else 1
-    fromInteger = primIntegerToFloat
-    fromInt     = primIntToFloat
+    fromInteger = primFltFromInteger
+    fromInt     = primFltFromInt
 
 instance Real Float where
     toRational = primRationalOfFloat
 
 instance Fractional Float where
-    (/)          = primDivFloat
+    (/)          = primFltDiv
     fromRational = primFloatOfRational
     fromDouble   = primDoubleToFloat
 
 instance Floating Float where
-    pi   = primPiFloat
-    exp  = primExpFloat
-    log  = primLogFloat
-    sqrt = primSqrtFloat
-    sin  = primSinFloat
-    cos  = primCosFloat
-    tan  = primTanFloat
-    asin = primAsinFloat
-    acos = primAcosFloat
-    atan = primAtanFloat
+    pi   = primFltPi
+    exp  = primFltExp
+    log  = primFltLog
+    sqrt = primFltSqrt
+    sin  = primFltSin
+    cos  = primFltCos
+    tan  = primFltTan
+    asin = primFltAsin
+    acos = primFltAcos
+    atan = primFltAtan
 
 instance RealFrac Float where
     properFraction = primFloatProperFraction
 
 instance RealFloat Float where
-    floatRadix _  = primFloatRadix
-    floatDigits _ = primFloatDigits
-    floatRange _  = (primFloatMinExp, primFloatMaxExp)
-    decodeFloat   = primFloatDecode
-    encodeFloat   = primFloatEncode
+    floatRadix _  = primFltRadix
+    floatDigits _ = primFltDigits
+    floatRange _  = (primFltMinExp, primFltMaxExp)
+    decodeFloat   = primFltDecode
+    encodeFloat   = primFltEncode
 
 instance Enum Float where
-    toEnum         = primIntToFloat
-    fromEnum       = primFloatToInt
+    toEnum         = primFltFromInt
+    fromEnum       = primFltToInt
     enumFrom       = primNumEnumFrom
     enumFromThen   = primNumEnumFromThen
     enumFromTo     = primNumEnumFromTo
     enumFromThenTo = primNumEnumFromThenTo
 
 instance Show Float where
-    showsPrec = primShowsFloat
+    showsPrec = primShowsFlt
 
 instance Read Float where
     readsPrec _ = readSigned readFloat
@@ -588,61 +579,61 @@ instance Read Float where
 -- ------------------------------------------------------------ Double
 
 instance Eq Double where
-    (==) = primEqDouble
+    (==) = primFltEq
 
 instance Ord Double where
-    compare = primCmpDouble
+    compare = primFltCmp
 
 instance Num Double where
-    (+)         = primPlusDouble
-    (-)         = primMinusDouble
-    (*)         = primMulDouble
-    negate      = primNegDouble
-    abs x       = if x < 0 then primNegDouble x else x
+    (+)         = primFltPlus
+    (-)         = primFltMinus
+    (*)         = primFltMul
+    negate      = primFltNeg
+    abs x       = if x < 0 then primFltNeg x else x
     signum x    = if x < 0 then -1 else if x == 0 then 0 else 1
-    fromInteger = primIntegerToDouble
-    fromInt     = primIntToDouble
+    fromInteger = primFltFromInteger
+    fromInt     = primFltFromInt
 
 instance Real Double where
     toRational = primRationalOfFloat
 
 instance Fractional Double where
-    (/)          = primDivDouble
+    (/)          = primFltDiv
     fromRational = primFloatOfRational
     fromDouble x = x
 
 instance Floating Double where
-    pi   = primPiDouble
-    exp  = primExpDouble
-    log  = primLogDouble
-    sqrt = primSqrtDouble
-    sin  = primSinDouble
-    cos  = primCosDouble
-    tan  = primTanDouble
-    asin = primAsinDouble
-    acos = primAcosDouble
-    atan = primAtanDouble
+    pi   = primFltPi
+    exp  = primFltExp
+    log  = primFltLog
+    sqrt = primFltSqrt
+    sin  = primFltSin
+    cos  = primFltCos
+    tan  = primFltTan
+    asin = primFltAsin
+    acos = primFltAcos
+    atan = primFltAtan
 
 instance RealFrac Double where
     properFraction = primFloatProperFraction
 
 instance RealFloat Double where
-    floatRadix _  = primDoubleRadix
-    floatDigits _ = primDoubleDigits
-    floatRange _  = (primDoubleMinExp, primDoubleMaxExp)
-    decodeFloat   = primDoubleDecode
-    encodeFloat   = primDoubleEncode
+    floatRadix _  = primFltRadix
+    floatDigits _ = primFltDigits
+    floatRange _  = (primFltMinExp, primFltMaxExp)
+    decodeFloat   = primFltDecode
+    encodeFloat   = primFltEncode
 
 instance Enum Double where
-    toEnum         = primIntToDouble
-    fromEnum       = primDoubleToInt
+    toEnum         = primFltFromInt
+    fromEnum       = primFltToInt
     enumFrom       = primNumEnumFrom
     enumFromThen   = primNumEnumFromThen
     enumFromTo     = primNumEnumFromTo
     enumFromThenTo = primNumEnumFromThenTo
 
 instance Show Double where
-    showsPrec = primShowsDouble
+    showsPrec = primShowsFlt
 
 instance Read Double where
     readsPrec _ = readSigned readFloat
