@@ -291,7 +291,6 @@ type FilePath = String
 primitive primSeq "seq" :: a -> b -> b
 primitive primStrict "strict" :: (a -> b) -> a -> b
 primitive error :: String -> a
-primitive trace :: String -> a -> a
 
 primitive primMinInt, primMaxInt :: Int
 primitive primEqInt :: Int -> Int -> Bool
@@ -689,10 +688,6 @@ primReduce :: Integral a => a -> a -> Ratio a
 primReduce x y | y == 0    = error "Ratio.%: zero denominator"
            | otherwise = let d = gcd x y in (x `quot` d) :% (y `quot` d)
 
-numerator, denominator :: Integral a => Ratio a -> a
-numerator (x :% _)   = x
-denominator (_ :% y) = y
-
 -- ------------------------------------------------------------ Char
 
 instance Eq Char where
@@ -992,10 +987,6 @@ x ^ n | n > 0     = power x (n - 1) x
 (^^) :: (Fractional a, Integral b) => a -> b -> a
 x ^^ n = if n >= 0 then x ^ n else recip (x ^ negate n)
 
--- Not a class member, so that a script may have a toInt of its own.
-toInt :: Integral a => a -> Int
-toInt n = primIntegerToInt (toInteger n)
-
 fromIntegral :: (Integral a, Num b) => a -> b
 fromIntegral n = fromInteger (toInteger n)
 
@@ -1233,11 +1224,8 @@ unzip3 = foldr (\(a, b, c) ~(as, bs, cs) -> (a : as, b : bs, c : cs)) ([], [], [
 
 -- ------------------------------------------------------------ characters
 
-isAscii, isControl, isPrint, isSpace, isUpper, isLower, isAlpha, isDigit,
+isSpace, isUpper, isLower, isAlpha, isDigit,
   isAlphanum, isOctDigit, isHexDigit :: Char -> Bool
-isAscii c    = c < '\128'
-isControl c  = c < ' ' || c == '\DEL'
-isPrint c    = c >= ' ' && c < '\DEL'
 isSpace c    = c == ' ' || c >= '\t' && c <= '\r'
 isUpper c    = c >= 'A' && c <= 'Z'
 isLower c    = c >= 'a' && c <= 'z'
@@ -1246,10 +1234,6 @@ isDigit c    = c >= '0' && c <= '9'
 isAlphanum c = isAlpha c || isDigit c
 isOctDigit c = c >= '0' && c <= '7'
 isHexDigit c = isDigit c || c >= 'A' && c <= 'F' || c >= 'a' && c <= 'f'
-
-toUpper, toLower :: Char -> Char
-toUpper c = if isLower c then primIntToChar (primCharToInt c - 32) else c
-toLower c = if isUpper c then primIntToChar (primCharToInt c + 32) else c
 
 ord :: Char -> Int
 ord = primCharToInt
@@ -1263,12 +1247,6 @@ digitToInt c
   | c >= 'a' && c <= 'f' = ord c - ord 'a' + 10
   | c >= 'A' && c <= 'F' = ord c - ord 'A' + 10
   | otherwise            = error "Char.digitToInt: not a digit"
-
-intToDigit :: Int -> Char
-intToDigit i
-  | i >= 0 && i <= 9  = chr (ord '0' + i)
-  | i >= 10 && i < 16 = chr (ord 'a' + i - 10)
-  | otherwise         = error "Char.intToDigit: not a digit"
 
 -- ------------------------------------------------------------ showing and reading
 
@@ -1372,14 +1350,6 @@ readFloat r = [ (fromRational ((n % 1) * 10 ^^ (k - length fs)), u)
                                                 _       -> readDec s
         expo s             = [(0, s)]
 
-showSigned :: Real a => (a -> ShowS) -> Int -> a -> ShowS
-showSigned showPos p x = if x < 0 then showParen (p > 6) (showChar '-' . showPos (negate x)) else showPos x
-
-showInt :: Integral a => a -> ShowS
-showInt n r = let (q, d) = quotRem n 10
-                  r'     = chr (ord '0' + toInt d) : r
-              in if q == 0 then r' else showInt q r'
-
 -- ------------------------------------------------------------ monads
 
 -- accumulate collects the results; sequence (and its other name
@@ -1403,8 +1373,6 @@ mapM_ f xs = sequence_ (map f xs)
 (=<<) :: Monad m => (a -> m b) -> m a -> m b
 f =<< m = m >>= f
 
-guard :: MonadZero m => Bool -> m ()
-guard p = if p then return () else zero
 
 -- ------------------------------------------------------------ input and output
 
