@@ -299,7 +299,6 @@ primitive primPlusInt, primMinusInt, primMulInt :: Int -> Int -> Int
 primitive primQuotInt, primRemInt, primDivInt, primModInt :: Int -> Int -> Int
 primitive primQrmInt :: Int -> Int -> (Int, Int)
 primitive primNegInt :: Int -> Int
-primitive primEvenInt :: Int -> Bool
 primitive primEqChar :: Char -> Char -> Bool
 primitive primCmpChar :: Char -> Char -> Ordering
 primitive primCharToInt :: Char -> Int
@@ -310,7 +309,6 @@ primitive primCmpInteger :: Integer -> Integer -> Ordering
 primitive primPlusInteger, primMinusInteger, primMulInteger :: Integer -> Integer -> Integer
 primitive primQrmInteger :: Integer -> Integer -> (Integer, Integer)
 primitive primNegInteger :: Integer -> Integer
-primitive primEvenInteger :: Integer -> Bool
 primitive primIntToInteger :: Int -> Integer
 primitive primIntegerToInt :: Integer -> Int
 
@@ -430,7 +428,6 @@ instance Integral Int where
     div       = primDivInt
     mod       = primModInt
     quotRem   = primQrmInt
-    even      = primEvenInt
     toInteger = primIntToInteger
 
 instance Bounded Int where
@@ -490,7 +487,6 @@ instance Real Integer where
 
 instance Integral Integer where
     quotRem     = primQrmInteger
-    even        = primEvenInteger
     toInteger x = x
 
 instance Enum Integer where
