@@ -32,6 +32,7 @@ struct State {
     // from type checking until the statistics are printed.
     Cell expression = NIL;
     Cell type = NIL;
+    Cell printer = NIL;  // the printing application while it is built
     // tarn-run: nothing of the interpreter's own follows the program's output.
     bool programOutputOnly = false;
 };
@@ -132,17 +133,21 @@ void evaluateCommand() {
     const types::Builtins& b = types::builtins();
     const prims::InternalNames& n = prims::names();
     if (!isIOType(type)) {
-        Cell printer = n.print;
+        // Every partial result is stored in a root before the next
+        // allocation.  The dictionary is held by its instance.
+        Cell& printer = state.printer;
+        printer = n.print;
         if (toggle('u')) {
             Cell dict = types::dictionaryForShow(b.classShow, type);
             if (dict == NIL)
                 evaluationError("Cannot find \"show\" function for:", "expression ", e, false, "of type    ", type);
             printer = ap(b.nameShowsPrec, dict);
         }
-        // Each step is stored before the next allocation.
-        e = ap(ap(printer, makeInt(0)), e);
-        e = ap(e, b.nameNil);
-        e = ap(n.tarnPutStr, e);
+        printer = ap(printer, makeInt(0));
+        printer = ap(printer, e);
+        printer = ap(printer, b.nameNil);
+        e = ap(n.tarnPutStr, printer);
+        printer = NIL;
     }
     e = ap(n.tarnIORun, e);
 
@@ -173,11 +178,13 @@ void setProgramOutputOnly(bool on) { state.programOutputOnly = on; }
 void markEvaluationRoots() {
     state.expression = markLive(state.expression);
     state.type = markLive(state.type);
+    state.printer = markLive(state.printer);
 }
 
 void resetEvaluation() {
     state.expression = NIL;
     state.type = NIL;
+    state.printer = NIL;
     state.statisticsPending = false;
 }
 
