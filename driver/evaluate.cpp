@@ -190,27 +190,36 @@ void resetEvaluation() {
 
 // The end of an evaluation's output, printed once whether it ended
 // normally, by an error or by an interruption: a newline, the counts with
-// "s" on, and a collection that gives back what the evaluation used.
-void printStatistics() {
+// "s" on, and a collection that gives back what the evaluation used.  For
+// tarn-run nothing follows a program that ran to its end, and an error
+// report only starts on a line of its own (on standard error, with it).
+void finishEvaluation(bool normalEnd) {
     if (!state.statisticsPending) return;
     state.statisticsPending = false;
-    if (!state.programOutputOnly) console::streamPrintf(stdout, "\n");
-    if (toggle('s') && !state.programOutputOnly) {
-        long reductions = machine::reductionCount;
-        long cells = allocationCount();
-        int collections = collectionCount();
-        console::streamPrintf(stdout, "(%lu reduction%s, ", static_cast<unsigned long>(reductions), plural(reductions));
-        console::streamPrintf(stdout, "%lu cell%s", static_cast<unsigned long>(cells), plural(cells));
-        if (collections > 0)
-            console::streamPrintf(stdout, ", %u garbage collection%s", static_cast<unsigned>(collections),
-                                  plural(collections));
-        console::streamPrintf(stdout, ")\n");
+    if (state.programOutputOnly) {
+        if (!normalEnd) console::streamPrintf(stderr, "\n");
+    } else {
+        console::streamPrintf(stdout, "\n");
+        if (toggle('s')) {
+            long reductions = machine::reductionCount;
+            long cells = allocationCount();
+            int collections = collectionCount();
+            console::streamPrintf(stdout, "(%lu reduction%s, ", static_cast<unsigned long>(reductions),
+                                  plural(reductions));
+            console::streamPrintf(stdout, "%lu cell%s", static_cast<unsigned long>(cells), plural(cells));
+            if (collections > 0)
+                console::streamPrintf(stdout, ", %u garbage collection%s", static_cast<unsigned>(collections),
+                                      plural(collections));
+            console::streamPrintf(stdout, ")\n");
+        }
     }
     console::streamFlush(stdout);
     collectGarbage();
 }
 
-void printPendingStatistics() { printStatistics(); }
+void printStatistics() { finishEvaluation(true); }
+
+void printPendingStatistics() { finishEvaluation(false); }
 
 // ":type e": the expression and its type, without defaulting.
 void typeCommand() {
