@@ -93,6 +93,9 @@ struct Backend {
     void (*clearScreen)();
 };
 void installBackend(const Backend* backend);
+// The backend in use (nullptr before the first is installed), so that a
+// front end can wrap it.
+const Backend* installedBackend();
 
 // The terminal backend, installed by the terminal front end.
 void installTerminal();

@@ -40,7 +40,9 @@ void control(int code) {
         dropBreakRequests();
         console::setKeyMode(false);
         setCursor(ARROW_CURSOR);
+        resetEvaluation();
         break;
+    case MARK: markEvaluationRoots(); break;
     case BREAK:
         console::setKeyMode(false);
         setCursor(ARROW_CURSOR);

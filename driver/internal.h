@@ -58,8 +58,15 @@ const char* evaluationModuleName();
 void setEvaluationModule(const char* name);
 std::string objToStr(storage::Module m, storage::Cell object);
 void evaluateCommand();
+void printStatistics();
+// No newline, type or statistics after the program's own output.
+void setProgramOutputOnly(bool on);
+// The evaluation's part of the driver's control step.
+void markEvaluationRoots();
+void resetEvaluation();
 void typeCommand();
 void namesCommand();
 void moduleCommand();
+void infoCommand();
 
 }  // namespace driver

@@ -186,7 +186,7 @@ bool runCommand() {
     case QUIT: return false;
     case SYSTEM: notAvailable("The shell escape");
     case CHGDIR: notAvailable("The change directory command");
-    case INFO: notAvailable("The info command");
+    case INFO: infoCommand(); break;
     case COLLECT: collectCommand(); break;
     case SETMODULE: moduleCommand(); break;
     case NOCMD: break;
@@ -220,10 +220,6 @@ void commandLoop(int argc, char** argv) {
 }
 
 }  // namespace
-
-// Statistics are printed after an evaluation; nothing is evaluated yet, so
-// none are ever pending.
-void printPendingStatistics() {}
 
 void interpreterMain(int argc, char** argv) {
     int stackBase = 0;

@@ -198,12 +198,13 @@ void detail::checkClassHeader(Class c) {
     Cell tyvars = cons(classVar, NIL);
     state().mentioned = NIL;
 
+    // The parser lists a context last predicate first; consing each in
+    // turn puts the superclasses back in the order they were written.
     Cell supers = NIL;
     for (Cell ps = headContext(head); isPair(ps); ps = snd(ps)) {
         Cell p = checkPredicate(line, tyvars, fst(ps));
         supers = cons(predClass(p), supers);
     }
-    supers = reverseList(supers);
     cclass(c).supers = supers;
     cclass(c).numSupers = static_cast<int16_t>(listLength(supers));
 
@@ -304,8 +305,8 @@ void detail::checkInstance(Inst i) {
     if (c == preludeClass("Eval"))
         driver::errorMessage(line, "Instances of class \"%s\" are generated automatically", textString(cclass(c).text));
     Cell context = NIL;
+    // Written order, as for a class's superclasses.
     for (Cell ps = headContext(head); isPair(ps); ps = snd(ps)) context = cons(checkPredicate(line, tyvars, fst(ps)), context);
-    context = reverseList(context);
     int arity = 0;
     Cell h = predType(pred);
     for (; isAp(h); h = fst(h)) ++arity;

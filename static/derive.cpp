@@ -3,6 +3,7 @@
 // that then go through the same checks as written members, and their
 // contexts, computed as the least fixed point of what the constructor
 // argument types require.
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,12 @@ namespace {
 
 constexpr int ARGUMENT_PRECEDENCE = 10;      // showsPrec/readsPrec of a constructor argument
 constexpr int ORDINARY_READ_PRECEDENCE = 9;  // readParen (d > 9) around a prefix constructor
-constexpr int TUPLE_SIZES[] = {2, 3};
+// The classes the tuples the prelude links get.  Read and Ix stop at
+// triples: a derived reader compiles to a dozen local functions, and those
+// and each instance take room in the tables that user scripts need.
+constexpr int TUPLE_SIZES[] = {2, 3, 4, 5};
 constexpr const char* TUPLE_CLASSES[] = {"Eq", "Ord", "Show", "Read", "Ix"};
+constexpr int LARGEST_READ_OR_IX_TUPLE = 3;
 
 // ---------------------------------------------------------------- building blocks
 
@@ -608,6 +613,8 @@ Inst detail::newDerivedInstance(int line, Class c, Cell context, Cell required, 
 void deriveTupleInstances() {
     for (int n : TUPLE_SIZES) {
         for (const char* className : TUPLE_CLASSES) {
+            if (n > LARGEST_READ_OR_IX_TUPLE && (std::strcmp(className, "Ix") == 0 || std::strcmp(className, "Read") == 0))
+                continue;
             Class c = preludeClass(className);
             if (c == NIL || findInstance(c, makeTuple(n)) != NIL) continue;
             Cell required = NIL;
