@@ -182,3 +182,125 @@ TEST_F(CompilerEvalTest, ConstructorsStrictAndNewtype) {
 }
 
 }  // namespace
+
+namespace {
+
+using compiler_test::CompilerTest;
+
+// The cases that need the arithmetic, comparison and control primitives.
+class CompilerEvalPrimTest : public CompilerTest {
+protected:
+    void expectValues(const char* script, std::initializer_list<std::pair<const char*, const char*>> cases) {
+        ASSERT_EQ(loadError(script), "<no error>");
+        for (const auto& [expression, expected] : cases) {
+            std::string value;
+            std::string error = messageOf([&] { value = eval(expression); });
+            EXPECT_EQ(error, "<no error>") << expression;
+            EXPECT_EQ(value, expected) << expression;
+        }
+    }
+};
+
+TEST_F(CompilerEvalPrimTest, NumericLiteralAndNPlusKPatterns) {
+    expectValues(
+        "fact :: Int -> Int\n"
+        "fact 0 = 1\n"
+        "fact (n+1) = (n+1) * fact n\n"
+        "pick :: Int -> Char\n"
+        "pick 0 = 'a'\n"
+        "pick 1 = 'b'\n"
+        "pick 0 = 'c'\n"
+        "pick _ = 'd'\n"
+        "half :: Double -> Char\n"
+        "half 0.5 = 'h'\n"
+        "half _ = 'n'\n"
+        "huge :: Integer -> Char\n"
+        "huge 123456789012 = 'y'\n"
+        "huge _ = 'n'\n"
+        "down (n+2) = n\n"
+        "down n = n\n"
+        "caseOne x = case x of { 1 -> 'a'; _ -> 'b' }\n",
+        {
+            {"fact 7", "5040"},
+            {"map pick [0, 1, 2]", "\"abd\""},
+            {"(half 0.5, half 1.5)", "('h','n')"},
+            {"(huge 123456789012, huge 12)", "('y','n')"},
+            {"(down (5 :: Int), down (1 :: Int))", "(3,1)"},
+            {"(caseOne (1 :: Int), caseOne (2 :: Int))", "('a','b')"},
+        });
+}
+
+TEST_F(CompilerEvalPrimTest, PatternBindingsAndLazyPatterns) {
+    expectValues(
+        "(p, q) = (1 :: Int, 'q')\n"
+        "[single] = \"s\"\n"
+        "[bad] = \"no\"\n"
+        "Just (r, s) = Just (2 :: Int, 3 :: Int)\n"
+        "lazy ~(a, b) = 'l'\n"
+        "lazier ~(a, b) = a + b\n"
+        "whereBound x = y + z where (y, z) = (x, x + 1)\n"
+        "letBound x = let (m:ms) = x in (m, ms)\n"
+        "(u, v) | p > 0 = ('+', '+')\n"
+        "       | otherwise = ('-', '-')\n",
+        {
+            {"(p, q, single)", "(1,'q','s')"},
+            {"r + s", "5"},
+            {"lazy undefined", "'l'"},
+            {"lazier (3, 4)", "7"},
+            {"whereBound (5 :: Int)", "11"},
+            {"letBound \"abc\"", "('a',\"bc\")"},
+            {"(u, v)", "('+','+')"},
+        });
+    EXPECT_NE(evalError("bad").find("Program error"), std::string::npos)
+        << "a refutable pattern binding fails when its variable is used: " << evalError("bad");
+}
+
+TEST_F(CompilerEvalPrimTest, ClassDefaultsSuperclassesAndLocalOverloading) {
+    expectValues(
+        "class Container f where\n"
+        "    empty :: f a\n"
+        "    insert :: a -> f a -> f a\n"
+        "    toL :: f a -> [a]\n"
+        "    single :: a -> f a\n"
+        "    single x = insert x empty\n"
+        "newtype Box a = Box [a]\n"
+        "instance Container Box where\n"
+        "    empty = Box []\n"
+        "    insert x (Box xs) = Box (x : xs)\n"
+        "    toL (Box xs) = xs\n"
+        "class Eq a => Named a where\n"
+        "    name :: a -> String\n"
+        "    same :: a -> a -> Bool\n"
+        "    same x y = x == y\n"
+        "data Colour = Red | Green | Blue deriving (Eq, Ord, Enum, Bounded, Show)\n"
+        "instance Named Colour where name c = show c\n"
+        "double x = let twice y = y + y in (twice x, twice (x * 1.5))\n"
+        "isEven 0 = True\n"
+        "isEven n = isOdd (n - 1)\n"
+        "isOdd 0 = False\n"
+        "isOdd n = isEven (n - 1)\n",
+        {
+            {"toL (single 'x' :: Box Char)", "\"x\""},
+            {"(same Red Red, same Red Blue, name Green)", "(True,False,\"Green\")"},
+            {"[minBound .. maxBound :: Colour]", "[Red,Green,Blue]"},
+            {"(compare Red Blue, succ Red, fromEnum Blue)", "(LT,Green,2)"},
+            {"double (2 :: Double) == (4, 6)", "True"},
+            {"(isEven (10 :: Int), isOdd (7 :: Int))", "(True,True)"},
+        });
+}
+
+TEST_F(CompilerEvalPrimTest, ConditionalsAndStrictnessInLazyPositions) {
+    expectValues(
+        "choose c = [if c then 'y' else 'n']\n"
+        "forced x = x `seq` 'f'\n"
+        "guardValue x = v where v | x > 0 = 'p' | otherwise = 'q'\n",
+        {
+            {"(choose True, choose False)", "(\"y\",\"n\")"},
+            {"forced (1 :: Int)", "'f'"},
+            {"(guardValue (1 :: Int), guardValue (0 :: Int))", "('p','q')"},
+            {"strict (\\x -> 'k') (2 :: Int)", "'k'"},
+        });
+    EXPECT_NE(evalError("forced (undefined :: Int)").find("Program error"), std::string::npos);
+}
+
+}  // namespace
