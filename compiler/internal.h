@@ -173,6 +173,22 @@ inline int addPatternK(Cell p) { return snd(fst(fst(p))); }
 inline Cell addPatternDict(Cell p) { return snd(fst(p)); }
 inline Cell addPatternVar(Cell p) { return snd(p); }
 
+// The tagged leaves every step keeps as they are: literals, the ADDPAT
+// node of an (n+k) test, dictionaries.
+inline bool isLeafNode(Cell e) {
+    if (!storage::isPair(e)) return false;
+    switch (fst(e)) {
+    case storage::STRING_LIT:
+    case storage::INT_VALUE:
+    case storage::BOXED_FLOAT:
+    case storage::BIG_POS:
+    case storage::BIG_NEG:
+    case storage::ADDPAT:
+    case storage::DICT_BLOCK: return true;
+    default: return false;
+    }
+}
+
 // A newtype's constructor: its definition is the Prelude's `id`.
 bool isNewtypeConstructor(Cell c);
 // The constructor or tuple at the head of a constructor pattern (an

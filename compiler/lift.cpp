@@ -123,7 +123,7 @@ Cell liftVar(Cell env, Cell var) {
 // The match tree comes from pmcTerm and is not shared, so it is changed in
 // place.
 Cell lift(int depth, Cell env, Cell term) {
-    if (!isPair(term)) return term;
+    if (!isPair(term) || isLeafNode(term)) return term;
     if (isAp(term)) {
         Cell f = lift(depth, env, fst(term));
         fst(term) = f;
@@ -134,13 +134,6 @@ Cell lift(int depth, Cell env, Cell term) {
     switch (fst(term)) {
     case VAR_NAME:
     case VAR_SYMBOL: return liftVar(env, term);
-    case STRING_LIT:
-    case INT_VALUE:
-    case BOXED_FLOAT:
-    case BIG_POS:
-    case BIG_NEG:
-    case ADDPAT:
-    case DICT_BLOCK: return term;
     case LET_EXPR: return liftGroup(depth, env, term);
     case IF_EXPR: {
         Cell c = lift(depth, env, ifCondition(term));
@@ -186,20 +179,13 @@ Cell lift(int depth, Cell env, Cell term) {
 // A new tree with the offsets of the function being finished renumbered.
 Cell preComp(Cell term) {
     if (isOffset(term)) return makeOffset(renumber(offsetOf(term)));
-    if (!isPair(term)) return term;
+    if (!isPair(term) || isLeafNode(term)) return term;
     if (isAp(term)) {
         Rooted f = preComp(fst(term));
         Cell x = preComp(snd(term));
         return ap(f, x);
     }
     switch (fst(term)) {
-    case STRING_LIT:
-    case INT_VALUE:
-    case BOXED_FLOAT:
-    case BIG_POS:
-    case BIG_NEG:
-    case ADDPAT:
-    case DICT_BLOCK: return term;
     case LET_EXPR: {
         Rooted values = NIL;  // last first
         for (Cell vs = letBindings(term); isPair(vs); vs = snd(vs)) values = cons(preComp(fst(vs)), values);

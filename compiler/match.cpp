@@ -417,7 +417,8 @@ Cell compileMatch(int depth, Cell rows) {
 }
 
 Cell pmcTerm(int depth, Cell env, Cell term) {
-    if (!isPair(term)) return term;  // Names, offsets, tuples, characters, Ints, dictionary selectors
+    // Names, offsets, tuples, characters, Ints, dictionary selectors.
+    if (!isPair(term) || isLeafNode(term)) return term;
     if (isAp(term)) {
         // Rebuilt rather than changed in place: a node reached twice (an
         // occurrence cell shared by several uses, a dictionary expression)
@@ -430,13 +431,6 @@ Cell pmcTerm(int depth, Cell env, Cell term) {
     case VAR_NAME:
     case VAR_SYMBOL:
     case DICT_PARAM: return resolveVariable(env, term);
-    case STRING_LIT:
-    case INT_VALUE:
-    case BOXED_FLOAT:
-    case BIG_POS:
-    case BIG_NEG:
-    case ADDPAT:
-    case DICT_BLOCK: return term;
     case IF_EXPR: {
         Rooted c = pmcTerm(depth, env, ifCondition(term));
         Rooted t = pmcTerm(depth, env, ifThen(term));

@@ -509,16 +509,8 @@ Cell translate(Cell e) {
         snd(e) = x;
         return e;
     }
+    if (isVar(e) || isLeafNode(e)) return e;
     switch (fst(e)) {
-    case VAR_NAME:
-    case VAR_SYMBOL:
-    case DICT_PARAM:
-    case STRING_LIT:
-    case INT_VALUE:
-    case BOXED_FLOAT:
-    case BIG_POS:
-    case BIG_NEG:
-    case DICT_BLOCK: return e;
     case IF_EXPR: {
         Cell c = translate(ifCondition(e));
         ifCondition(e) = c;
