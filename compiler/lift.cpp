@@ -35,7 +35,7 @@ namespace {
 void closeFreeValues(Cell records) {
     for (Cell rs = records; isPair(rs); rs = snd(rs)) {
         Cell r = fst(rs);
-        Cell inGroup = NIL;
+        Rooted inGroup = NIL;
         for (Cell us = recordUsed(r); isPair(us); us = snd(us)) {
             Cell u = fst(us);
             if (memberOf(u, records) != NIL) {
