@@ -132,11 +132,19 @@ Cell translateRecordUpdate(Cell e) {
 
 // ---------------------------------------------------------------- comprehensions and do
 
-// The dictionary an evidence expression stands for, past its slot-0
-// selections (which are indirections), or NIL when it is not a known one.
+// The dictionary an evidence expression stands for when it is known
+// already: a dictionary, or a selection of a dictionary slot (slot 0 is the
+// dictionary itself, a superclass slot holds another) from a known one.
+// NIL for one that depends on a parameter.
 Cell knownDictionary(Cell e) {
-    while (isAp(e) && fst(e) == makeDictSelector(0)) e = snd(e);
-    return isTagged(e, DICT_BLOCK) ? e : Cell{NIL};
+    if (isTagged(e, DICT_BLOCK)) return e;
+    if (!isAp(e) || !isDictSelector(fst(e))) return NIL;
+    Cell d = knownDictionary(snd(e));
+    int slot = dictSlotOf(fst(e));
+    if (d == NIL || slot == 0) return d;
+    if (slot > dictSize(d)) return NIL;
+    Cell inner = dictSlot(d, slot);
+    return isTagged(inner, DICT_BLOCK) ? inner : Cell{NIL};
 }
 
 // Whether a comprehension's Monad dictionary is the one dictionary built

@@ -2,6 +2,8 @@
 // reuse the redex, strict and lazy conditionals, case analysis, literal
 // tests, lifted local functions, local values, selectors, wrappers of
 // strict constructors, constructor tables and the label limit.
+#include <algorithm>
+
 #include "compiler_fixture.h"
 
 namespace {
@@ -85,6 +87,18 @@ TEST_F(CompilerCodeTest, LocalFunctionsTakeTheirFreeValuesFirst) {
     EXPECT_EQ(name(od).arity, 2);
     // A where-bound value is a local value of the frame, built once.
     EXPECT_EQ(listing("shared").substr(0, 14), "ALLOC_HOLES 1\n");
+}
+
+TEST_F(CompilerCodeTest, ListComprehensionsRecurseOverTheListDirectly) {
+    // With a guard the Monad dictionary is the list MonadZero's superclass;
+    // it is still the list monad, so no >>= is called.
+    load("positives :: [Int] -> [Int]\n"
+         "positives xs = [x | x <- xs, x > 0]\n");
+    std::string code = listing("positives");
+    EXPECT_EQ(code.substr(0, 22), "PUSH_SLOT 1\nPUSH_CELL ");
+    EXPECT_EQ(std::count(code.begin(), code.end(), '\n'), 3) << code;
+    Name generator = namesPushed(nameOf("positives")).front();
+    EXPECT_EQ(name(generator).arity, 1);
 }
 
 TEST_F(CompilerCodeTest, AConstantIsComputedOnce) {
