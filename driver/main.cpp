@@ -160,6 +160,8 @@ std::string formatPrompt() {
 
 // One command line.  Returns false when the loop is to end.
 bool runCommand() {
+    // Every command keeps the cells it holds in explicit roots.
+    storage::PreciseRoots precise;
     switch (input::readCommandWord(commandTable, ':', '!')) {
     case EDIT: notAvailable("The editor command");
     case FIND: notAvailable("The find command");

@@ -128,6 +128,8 @@ struct CollectorState {
     int spareTop = 0;
     bool scanStack = true;            // scan the machine stack while marking
     const void* stackBase = nullptr;  // outer end of the scanned area
+    int preciseDepth = 0;             // PreciseRoots guards alive: no scan while > 0
+    ScanStatistics scanStatistics;    // what the scan alone kept alive
     int collections = 0;              // since clearCollectionCount
     int recovered = 0;                // by the last successful collection
 };
