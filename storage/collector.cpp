@@ -236,11 +236,11 @@ void scanAndCount() {
     scanMachineStack();
     scanCopiedBlocks();  // the dictionaries the scan reached
     int kept = countMarks() - before;
-    ScanStatistics& st = g.scanStatistics;
-    ++st.collections;
-    st.last = kept;
-    st.largest = std::max(st.largest, kept);
-    st.total += kept;
+    GcStatistics& st = g.statistics;
+    ++st.scans;
+    st.scanKeptLast = kept;
+    st.scanKeptLargest = std::max(st.scanKeptLargest, kept);
+    st.scanKeptTotal += kept;
 }
 
 }  // namespace
@@ -348,6 +348,8 @@ __attribute__((noinline)) void collectGarbage() {
         driver::errorMessage(0, "Garbage collection fails to reclaim sufficient space");
     ++g.collections;
     g.recovered = recovered;
+    GcStatistics& st = g.statistics;
+    if (st.collections++ == 0 || recovered < st.fewestRecovered) st.fewestRecovered = recovered;
 }
 
 // ---------------------------------------------------------------- dictionaries
@@ -382,8 +384,8 @@ PreciseRoots::PreciseRoots() { ++gc().preciseDepth; }
 PreciseRoots::~PreciseRoots() { --gc().preciseDepth; }
 bool preciseRootsActive() { return gc().preciseDepth > 0; }
 
-ScanStatistics scanStatistics() { return gc().scanStatistics; }
-void clearScanStatistics() { gc().scanStatistics = ScanStatistics{}; }
+GcStatistics gcStatistics() { return gc().statistics; }
+void clearGcStatistics() { gc().statistics = GcStatistics{}; }
 void setStackScan(bool on) { gc().scanStack = on; }
 bool stackScanEnabled() { return gc().scanStack; }
 int collectionCount() { return gc().collections; }

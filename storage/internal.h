@@ -129,7 +129,7 @@ struct CollectorState {
     bool scanStack = true;            // scan the machine stack while marking
     const void* stackBase = nullptr;  // outer end of the scanned area
     int preciseDepth = 0;             // PreciseRoots guards alive: no scan while > 0
-    ScanStatistics scanStatistics;    // what the scan alone kept alive
+    GcStatistics statistics;          // for measuring tools
     int collections = 0;              // since clearCollectionCount
     int recovered = 0;                // by the last successful collection
 };

@@ -523,16 +523,20 @@ public:
 };
 bool preciseRootsActive();
 
-// What the scan kept alive that no explicit root reached: the pairs marked
-// only because a word of the machine stack looked like them.
-struct ScanStatistics {
-    int collections = 0;   // collections that scanned the stack
-    int last = 0;          // pairs kept by the scan in the last of them
-    int largest = 0;       // most kept by one collection
-    int32_t total = 0;     // kept, summed over the collections
+// Figures of the collections since clearGcStatistics, for measuring tools:
+// how full the heap got, and what the machine-stack scan kept alive that no
+// explicit root reached (pairs marked only because a stack word looked
+// like them).
+struct GcStatistics {
+    int collections = 0;         // collections that completed
+    int fewestRecovered = 0;     // least recovered by one of them (0: none ran)
+    int scans = 0;               // collections that scanned the stack
+    int scanKeptLast = 0;        // pairs kept by the scan in the last of them
+    int scanKeptLargest = 0;     // most kept by one collection
+    int32_t scanKeptTotal = 0;   // kept, summed over the collections
 };
-ScanStatistics scanStatistics();
-void clearScanStatistics();
+GcStatistics gcStatistics();
+void clearGcStatistics();
 
 // Machine-stack scanning: the driver records the outer end of the area
 // (an address of even distance from every frame's 16-bit words).
