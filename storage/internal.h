@@ -5,8 +5,10 @@
 // WHO OWNS WHAT.  Everything storage keeps lives in `State` below, except
 // the words of the allocation fast path (fstBase, sndBase, freeList,
 // allocCount, stressActive: storage.h, so that makePair can be inline), the
-// evaluation stack (storage.h, for the evaluator's inline access) and the
-// spine count read by the code generator.  Each part of State is written by
+// root stack of guarded variables (storage.h, for the inline Root guards;
+// collector.cpp defines and marks it), the evaluation stack (storage.h, for
+// the evaluator's inline access) and the spine count read by the code
+// generator.  Each part of State is written by
 // one file:
 //
 //   heap       cells.cpp      arrays, size, allocation roots
