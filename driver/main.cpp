@@ -137,7 +137,11 @@ void initialise(int argc, char** argv) {
         if (namesUsed() > 1) console::streamPrintf(stdout, "\nUsing project file, ignoring additional filenames\n");
         loadProject(state.projectArgument.c_str());
     }
-    readScriptFiles(0);
+    {
+        // Loading keeps its cells in explicit roots, as every command does.
+        storage::PreciseRoots precise;
+        readScriptFiles(0);
+    }
     console::streamPrintf(stdout, "Type :? for help\n");
 }
 

@@ -108,8 +108,6 @@ void dropTablesTo(int mark) {
 // Reads one script: 1 when it was read, 0 when its imports were queued
 // before it and it must be read again after them.
 int readScript(const char* name, long size) {
-    // Reading, checking and typing keep their cells in explicit roots.
-    storage::PreciseRoots precise;
     setCurrentFile(name);
     console::consolePumpMessages();
     setCursor(BUSY_CURSOR);

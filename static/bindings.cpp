@@ -229,8 +229,10 @@ Cell checkBindings(Cell decls) {
     for (Cell ss = sigs; isPair(ss); ss = snd(ss)) {
         Cell sig = fst(ss);  // pair(line, pair(variables, type))
         int line = intValue(fst(sig));
-        Rooted vars = reverseList(copyList(fst(snd(sig))));
-        Rooted type = checkSignatureType(line, "type declaration", fst(vars), snd(snd(sig)));
+        Cell vars = reverseList(copyList(fst(snd(sig))));
+        Root keepVars(vars);
+        Cell type = checkSignatureType(line, "type declaration", fst(vars), snd(snd(sig)));
+        Root keepType(type);
         for (Cell vs = vars; isPair(vs); vs = snd(vs)) {
             Text t = textOf(fst(vs));
             Cell b = bindingOf(t, bindings);

@@ -501,7 +501,7 @@ Cell deriveRead(Gen& g, const std::vector<Constructor>& cs) {
 
 Cell generateMembers(Inst in) {
     generatedPieces = NIL;
-    Root keep(generatedPieces);
+    Root keep(generatedPieces);  // the list dies with this frame, also on an error
     Class c = inst(in).cls;
     Gen g{inst(in).line, c, 0};
     std::vector<Constructor> cs = constructorsOf(inst(in).head);

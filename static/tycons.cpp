@@ -464,12 +464,13 @@ void detail::checkTyconDefn(Tycon t) {
     int line = tycon(t).line;
     Cell lhs = fst(tycon(t).defn);
     Cell rhs = snd(tycon(t).defn);
-    Rooted tyvars = lhsVariables(lhs);
+    Cell tyvars = lhsVariables(lhs);
     for (Cell vs = tyvars; isPair(vs); vs = snd(vs))
         for (Cell ws = snd(vs); isPair(ws); ws = snd(ws))
             if (textOf(fst(ws)) == textOf(fst(vs)))
                 driver::errorMessage(line, "Repeated type variable \"%s\" on left hand side", textString(textOf(fst(vs))));
     state().mentioned = NIL;
+    Root keepTyvars(tyvars);
     Cell what = tycon(t).what;
     Cell defn;
     if (what == DATA_TYPE || what == NEW_TYPE) {
