@@ -236,6 +236,7 @@ Cell dictionaryFor(Cell pred, int base) {
     Root keep(pred);
     Class c = predClass(pred);
     Cell t = predType(pred);
+    Root keepType(t);  // an expanded synonym leaves a spine only t holds
     int b = base;
     int v = normalise(t, b);
     if (v >= 0) {
@@ -317,6 +318,7 @@ bool applyDefaults(Cell generics, Cell assumptions) {
 // expanded, so String admits what [Char] admits; a variable (even one
 // read at a base with no slots behind it) proves nothing.
 bool instanceEntails(Class c, Cell t, int b) {
+    Root keep(t);  // an expanded synonym leaves a spine only t holds
     for (;;) {
         int v = varSlot(t, b);
         if (v >= 0) {

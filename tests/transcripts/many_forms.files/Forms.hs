@@ -52,3 +52,13 @@ ex10 = (1 :+ (2 :+ Z)) == Z
 ex11 = \(a, b) ~(c, d) -> a + b + c + d
 ex12 n@(_ + 1) = n
 ex13 = [1.5, 2.0] ++ [fromIntegral (3 :: Int)]
+
+-- Synonyms expanded while dictionaries are found, with exact and with
+-- surplus arguments.
+type Two a = (a, a)
+type Str = [Char]
+type M = Maybe
+type Ei = Either
+syn1 = show (("a", "b") :: Two Str) ++ show (Just 'x' :: M Char)
+syn3 = show (Left 'c' :: Ei Char (Two Bool)) ++ show [Right (True, False) :: Ei Char (Two Bool)]
+syn2 = (Just [1] :: M [Int]) == Nothing || (("p", "q") :: Two Str) < ("p", "r")
