@@ -482,7 +482,7 @@ private:
 
 class Rooted {
 public:
-    Rooted(Cell c = NIL) : cell_(c), root_(cell_) {}  // NOLINT: converts like a Cell
+    Rooted(Cell c = NIL) : cell_(c), root_(cell_) {}  // implicit: `Rooted xs = cons(...)`
     Rooted(const Rooted& other) : cell_(other.cell_), root_(cell_) {}
     Rooted& operator=(Cell c) {
         cell_ = c;
@@ -493,7 +493,7 @@ public:
         return *this;
     }
     operator Cell() const { return cell_; }
-    Cell& cell() { return cell_; }
+    Cell& cell() { return cell_; }  // for a Cell& parameter
 
 private:
     Cell cell_;
@@ -513,7 +513,7 @@ inline int rootCount() { return detail::rootTop; }
 // keeps every cell it needs in explicit roots (or on the evaluation stack),
 // and that the frames outside it (the command loop's) hold none: while one
 // lives the collector scans no frame at all.  The driver opens one around
-// every command and every script it reads.
+// every command and around the scripts read at start-up.
 class PreciseRoots {
 public:
     PreciseRoots();
