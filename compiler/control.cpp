@@ -13,11 +13,9 @@ namespace detail {
 
 namespace {
 State theState;
-std::vector<Cell*> guarded;
 }  // namespace
 
 State& state() { return theState; }
-std::vector<Cell*>& roots() { return guarded; }
 
 Cell valueBinding(Cell var, Cell e) {
     Cell alt = mkAlt(NIL, e);
@@ -60,7 +58,6 @@ void control(int code) {
         s.usedFunctions = markLive(s.usedFunctions);
         s.finishFree = markLive(s.finishFree);
         s.compiling = markLive(s.compiling);
-        for (Cell* c : detail::roots()) *c = markLive(*c);
         break;
     default: break;
     }

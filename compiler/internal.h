@@ -14,9 +14,6 @@
 // garbage-collection root.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "compiler/compiler.h"
 #include "storage/storage.h"
 
@@ -55,48 +52,12 @@ State& state();
 // ---------------------------------------------------------------- roots
 //
 // A cell the compiler holds in a C++ variable across something that may
-// allocate is guarded, since the collector does not rely on finding it in
-// the machine's frames.  A Root registers the variable's address for as
-// long as the guard lives; MARK marks the variable and stores the result
-// back.  Rooted is a Cell variable that is its own root.  Guards are locals
-// and nest; their destructors pop them, also when an error unwinds the
-// compiler's frames.  A function may rely on its Cell parameters being
-// reachable (its caller's duty); what it returns is held by no one.
-
-std::vector<Cell*>& roots();
-
-class Root {
-public:
-    explicit Root(Cell& c) : slot_(roots().size()) { roots().push_back(&c); }
-    ~Root() {
-        if (roots().size() > slot_) roots().resize(slot_);
-    }
-    Root(const Root&) = delete;
-    Root& operator=(const Root&) = delete;
-
-private:
-    std::size_t slot_;
-};
-
-class Rooted {
-public:
-    Rooted(Cell c = NIL) : cell_(c), root_(cell_) {}  // implicit: `Rooted xs = cons(...)`
-    Rooted(const Rooted& other) : cell_(other.cell_), root_(cell_) {}
-    Rooted& operator=(Cell c) {
-        cell_ = c;
-        return *this;
-    }
-    Rooted& operator=(const Rooted& other) {
-        cell_ = other.cell_;
-        return *this;
-    }
-    operator Cell() const { return cell_; }
-    Cell& cell() { return cell_; }  // for a Cell& parameter
-
-private:
-    Cell cell_;
-    Root root_;
-};
+// allocate is guarded by storage::Root or kept in a storage::Rooted, since
+// the collector does not look for cells in the machine's frames.  A
+// function may rely on its Cell parameters being reachable (its caller's
+// duty); what it returns is held by no one.
+using storage::Root;
+using storage::Rooted;
 
 // ---------------------------------------------------------------- shapes
 
