@@ -9,23 +9,7 @@ namespace {
 
 using compiler_test::CompilerTest;
 
-struct Case {
-    const char* expression;
-    const char* value;
-};
-
-class CompilerEvalTest : public CompilerTest {
-protected:
-    void expectValues(const char* script, std::initializer_list<Case> cases) {
-        ASSERT_EQ(loadError(script), "<no error>");
-        for (const Case& c : cases) {
-            std::string value;
-            std::string error = messageOf([&] { value = eval(c.expression); });
-            EXPECT_EQ(error, "<no error>") << c.expression;
-            EXPECT_EQ(value, c.value) << c.expression;
-        }
-    }
-};
+class CompilerEvalTest : public CompilerTest {};
 
 const char* const NATURALS =
     "data Nat = Z | S Nat\n"
@@ -181,27 +165,9 @@ TEST_F(CompilerEvalTest, ConstructorsStrictAndNewtype) {
         << "a strict field is evaluated when the value is built: " << evalError("secondP (P stop Z)");
 }
 
-}  // namespace
+// The cases below need the arithmetic, comparison and control primitives.
 
-namespace {
-
-using compiler_test::CompilerTest;
-
-// The cases that need the arithmetic, comparison and control primitives.
-class CompilerEvalPrimTest : public CompilerTest {
-protected:
-    void expectValues(const char* script, std::initializer_list<std::pair<const char*, const char*>> cases) {
-        ASSERT_EQ(loadError(script), "<no error>");
-        for (const auto& [expression, expected] : cases) {
-            std::string value;
-            std::string error = messageOf([&] { value = eval(expression); });
-            EXPECT_EQ(error, "<no error>") << expression;
-            EXPECT_EQ(value, expected) << expression;
-        }
-    }
-};
-
-TEST_F(CompilerEvalPrimTest, NumericLiteralAndNPlusKPatterns) {
+TEST_F(CompilerEvalTest, NumericLiteralAndNPlusKPatterns) {
     expectValues(
         "fact :: Int -> Int\n"
         "fact 0 = 1\n"
@@ -230,7 +196,7 @@ TEST_F(CompilerEvalPrimTest, NumericLiteralAndNPlusKPatterns) {
         });
 }
 
-TEST_F(CompilerEvalPrimTest, PatternBindingsAndLazyPatterns) {
+TEST_F(CompilerEvalTest, PatternBindingsAndLazyPatterns) {
     expectValues(
         "(p, q) = (1 :: Int, 'q')\n"
         "[single] = \"s\"\n"
@@ -255,7 +221,7 @@ TEST_F(CompilerEvalPrimTest, PatternBindingsAndLazyPatterns) {
         << "a refutable pattern binding fails when its variable is used: " << evalError("bad");
 }
 
-TEST_F(CompilerEvalPrimTest, ClassDefaultsSuperclassesAndLocalOverloading) {
+TEST_F(CompilerEvalTest, ClassDefaultsSuperclassesAndLocalOverloading) {
     expectValues(
         "class Container f where\n"
         "    empty :: f a\n"
@@ -289,7 +255,7 @@ TEST_F(CompilerEvalPrimTest, ClassDefaultsSuperclassesAndLocalOverloading) {
         });
 }
 
-TEST_F(CompilerEvalPrimTest, ConditionalsAndStrictnessInLazyPositions) {
+TEST_F(CompilerEvalTest, ConditionalsAndStrictnessInLazyPositions) {
     expectValues(
         "choose c = [if c then 'y' else 'n']\n"
         "forced x = x `seq` 'f'\n"

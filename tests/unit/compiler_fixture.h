@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/compiler.h"
@@ -143,6 +145,16 @@ protected:
         std::string s = render(limit);
         reset();
         return s;
+    }
+    // Loads the script, then checks each expression's rendered value.
+    void expectValues(const char* script, std::initializer_list<std::pair<const char*, const char*>> cases) {
+        ASSERT_EQ(loadError(script), "<no error>");
+        for (const auto& [expression, expected] : cases) {
+            std::string value;
+            std::string error = messageOf([&] { value = eval(expression); });
+            EXPECT_EQ(error, "<no error>") << expression;
+            EXPECT_EQ(value, expected) << expression;
+        }
     }
     // The text of the error that evaluating the expression reports.
     std::string evalError(const char* text) {
