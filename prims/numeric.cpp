@@ -220,6 +220,32 @@ void cmpFloat(int base) {
     overwriteRedex(base, orderingValue(x > y ? 1 : x == y ? 0 : -1));
 }
 
+// The twenty-two rows of one floating type: Double's are Float's under
+// another name, since both types are singles.
+#define FLOATING_ROWS(T)                         \
+    {"primPlus" T, 2, floatArithmetic<fplus>},   \
+    {"primMinus" T, 2, floatArithmetic<fminus>}, \
+    {"primMul" T, 2, floatArithmetic<ftimes>},   \
+    {"primDiv" T, 2, divFloat},                  \
+    {"primNeg" T, 1, negFloat},                  \
+    {"primPi" T, 0, piFloat},                    \
+    {"primSin" T, 1, elementary<sine>},          \
+    {"primCos" T, 1, elementary<cosine>},        \
+    {"primTan" T, 1, elementary<tangent>},       \
+    {"primAsin" T, 1, elementary<arcSine>},      \
+    {"primAcos" T, 1, elementary<arcCosine>},    \
+    {"primAtan" T, 1, elementary<arcTangent>},   \
+    {"primExp" T, 1, elementary<exponential>},   \
+    {"primLog" T, 1, logFloat},                  \
+    {"primSqrt" T, 1, sqrtFloat},                \
+    {"prim" T "ToInt", 1, floatToInt},           \
+    {"prim" T "Radix", 0, floatRadix},           \
+    {"prim" T "Digits", 0, floatDigits},         \
+    {"prim" T "MinExp", 0, floatMinExp},         \
+    {"prim" T "MaxExp", 0, floatMaxExp},         \
+    {"prim" T "Decode", 1, floatDecode},         \
+    {"prim" T "Encode", 2, floatEncode}
+
 const PrimEntry TABLE[] = {
     {"primMinInt", 0, minInt},
     {"primMaxInt", 0, maxInt},
@@ -239,50 +265,8 @@ const PrimEntry TABLE[] = {
     {"primCmpInt", 2, cmpInt},
     {"primEqChar", 2, eqChar},
     {"primCmpChar", 2, cmpChar},
-    {"primPlusFloat", 2, floatArithmetic<fplus>},
-    {"primMinusFloat", 2, floatArithmetic<fminus>},
-    {"primMulFloat", 2, floatArithmetic<ftimes>},
-    {"primDivFloat", 2, divFloat},
-    {"primNegFloat", 1, negFloat},
-    {"primPiFloat", 0, piFloat},
-    {"primSinFloat", 1, elementary<sine>},
-    {"primCosFloat", 1, elementary<cosine>},
-    {"primTanFloat", 1, elementary<tangent>},
-    {"primAsinFloat", 1, elementary<arcSine>},
-    {"primAcosFloat", 1, elementary<arcCosine>},
-    {"primAtanFloat", 1, elementary<arcTangent>},
-    {"primExpFloat", 1, elementary<exponential>},
-    {"primLogFloat", 1, logFloat},
-    {"primSqrtFloat", 1, sqrtFloat},
-    {"primFloatToInt", 1, floatToInt},
-    {"primFloatRadix", 0, floatRadix},
-    {"primFloatDigits", 0, floatDigits},
-    {"primFloatMinExp", 0, floatMinExp},
-    {"primFloatMaxExp", 0, floatMaxExp},
-    {"primFloatDecode", 1, floatDecode},
-    {"primFloatEncode", 2, floatEncode},
-    {"primPlusDouble", 2, floatArithmetic<fplus>},
-    {"primMinusDouble", 2, floatArithmetic<fminus>},
-    {"primMulDouble", 2, floatArithmetic<ftimes>},
-    {"primDivDouble", 2, divFloat},
-    {"primNegDouble", 1, negFloat},
-    {"primPiDouble", 0, piFloat},
-    {"primSinDouble", 1, elementary<sine>},
-    {"primCosDouble", 1, elementary<cosine>},
-    {"primTanDouble", 1, elementary<tangent>},
-    {"primAsinDouble", 1, elementary<arcSine>},
-    {"primAcosDouble", 1, elementary<arcCosine>},
-    {"primAtanDouble", 1, elementary<arcTangent>},
-    {"primExpDouble", 1, elementary<exponential>},
-    {"primLogDouble", 1, logFloat},
-    {"primSqrtDouble", 1, sqrtFloat},
-    {"primDoubleToInt", 1, floatToInt},
-    {"primDoubleRadix", 0, floatRadix},
-    {"primDoubleDigits", 0, floatDigits},
-    {"primDoubleMinExp", 0, floatMinExp},
-    {"primDoubleMaxExp", 0, floatMaxExp},
-    {"primDoubleDecode", 1, floatDecode},
-    {"primDoubleEncode", 2, floatEncode},
+    FLOATING_ROWS("Float"),
+    FLOATING_ROWS("Double"),
     {"primIntToFloat", 1, intToFloat},
     {"primIntToDouble", 1, intToFloat},
     {"primDoubleToFloat", 1, identityPrimitive},
@@ -292,6 +276,8 @@ const PrimEntry TABLE[] = {
     {"primCmpDouble", 2, cmpFloat},
     {nullptr, 0, nullptr},
 };
+
+#undef FLOATING_ROWS
 
 PrimModule module_ = {nullptr, TABLE, nullptr};
 

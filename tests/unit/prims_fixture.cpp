@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/console.h"
+#include "test_console.h"
 #include "types/types.h"
 
 namespace prims_test {
@@ -10,19 +10,6 @@ namespace prims_test {
 using namespace storage;
 
 namespace {
-
-std::string captured;
-
-void putChar(int ch, bool) { captured += static_cast<char>(ch); }
-void flush() {}
-void setAttribute(int, int, bool) {}
-bool readLine(char*) { return false; }
-int getKey() { return EOF; }
-int pump() { return 0; }
-const char* selectedText() { return nullptr; }
-void clearScreen() {}
-
-const console::Backend backend = {putChar, flush, setAttribute, readLine, getKey, pump, 1000, selectedText, clearScreen};
 
 Name constructor(const char* text, int arity, int k) { return addConstructorName(internText(text), arity, k, NIL); }
 
@@ -95,7 +82,7 @@ std::string render(Cell e) {
 }  // namespace
 
 void PrimsTest::SetUp() {
-    console::installBackend(&backend);
+    testing_console::install();
     driver::setCurrentFile(nullptr);
     driver::setToggle('g', false);
     driver::setToggle('f', true);
@@ -149,7 +136,7 @@ std::string PrimsTest::value(Cell e) {
     } catch (const driver::RecoveryJump&) {
         driver::broadcastControl(driver::RESET);
         setStackScan(false);
-        return "error:" + captured;
+        return "error:" + output();
     }
 }
 
@@ -173,7 +160,7 @@ std::string PrimsTest::digits(Cell big) {
     return out + "]";
 }
 
-std::string PrimsTest::output() { return captured; }
-void PrimsTest::clearOutput() { captured.clear(); }
+std::string PrimsTest::output() { return testing_console::capture().out; }
+void PrimsTest::clearOutput() { testing_console::capture().out.clear(); }
 
 }  // namespace prims_test

@@ -80,25 +80,34 @@ TEST_F(IntegerTest, ToAndFromInt) {
 }
 
 TEST_F(IntegerTest, CarriesBorrowsAndSigns) {
+    struct Case {
+        char op;
+        const char *x, *y, *expected;
+    };
+    for (const Case& c : {
+             Case{'+', "99", "1", "100"},
+             Case{'+', "-99", "-1", "-100"},
+             Case{'+', "5", "-7", "-2"},
+             Case{'+', "-5", "7", "2"},
+             Case{'+', "123", "-123", "0"},
+             Case{'+', "0", "-4", "-4"},
+             Case{'+', "999999999999999999", "1", "1000000000000000000"},
+             Case{'-', "1000000", "1", "999999"},
+             Case{'-', "10000", "9999", "1"},
+             Case{'-', "-5", "-5", "0"},
+             Case{'-', "5", "7", "-2"},
+             Case{'-', "-5", "3", "-8"},
+             Case{'-', "3", "-5", "8"},
+             Case{'-', "-3", "-5", "2"},
+             Case{'-', "0", "12", "-12"},
+             Case{'-', "12", "0", "12"},
+         }) {
+        EXPECT_EQ(c.op == '+' ? sum(c.x, c.y) : difference(c.x, c.y), c.expected) << c.x << c.op << c.y;
+    }
+    // No result ends in zero digits, however the borrows fall.
     EXPECT_EQ(digits(keep(bigAdd(integer("9999"), integer("1")))), "[0,0,1]");
-    EXPECT_EQ(sum("99", "1"), "100");
-    EXPECT_EQ(sum("-99", "-1"), "-100");
-    EXPECT_EQ(sum("5", "-7"), "-2");
-    EXPECT_EQ(sum("-5", "7"), "2");
-    EXPECT_EQ(sum("123", "-123"), "0");
-    EXPECT_EQ(sum("0", "-4"), "-4");
-    EXPECT_EQ(sum("999999999999999999", "1"), "1000000000000000000");
-    EXPECT_EQ(difference("1000000", "1"), "999999");
     EXPECT_EQ(digits(keep(bigSub(integer("1000001"), integer("1000000")))), "[1]");
     EXPECT_EQ(digits(keep(bigSub(integer("10000000001"), integer("1")))), "[0,0,0,0,0,1]");
-    EXPECT_EQ(difference("10000", "9999"), "1");
-    EXPECT_EQ(difference("-5", "-5"), "0");
-    EXPECT_EQ(difference("5", "7"), "-2");
-    EXPECT_EQ(difference("-5", "3"), "-8");
-    EXPECT_EQ(difference("3", "-5"), "8");
-    EXPECT_EQ(difference("-3", "-5"), "2");
-    EXPECT_EQ(difference("0", "12"), "-12");
-    EXPECT_EQ(difference("12", "0"), "12");
 }
 
 // Results link the part of the longer operand that no carry or borrow
