@@ -50,7 +50,11 @@ void errorHeader(int line) {
     if (state.haveCurrentFile) {
         console::streamPrintf(stderr, " \"%s\"", state.currentFile.c_str());
         setLastEdit(state.currentFile.c_str(), line);
-        if (line != 0) console::streamPrintf(stderr, " (line %d)", line);
+        // A line kept clamped at the limit shows that it is the limit or later.
+        if (line == storage::LINE_LIMIT)
+            console::streamPrintf(stderr, " (line %d+)", line);
+        else if (line != 0)
+            console::streamPrintf(stderr, " (line %d)", line);
         setCurrentFile(nullptr);
     }
     console::streamPrintf(stderr, ": ");

@@ -40,6 +40,10 @@ const char* const banner[] = {
 struct State {
     std::string projectArgument;
     bool haveProjectArgument = false;
+    // The fatal message for an error during start-up: which option string
+    // was being applied, so that a stale TARNFLAGS or a mistyped argument
+    // can be found, and once they are applied the prelude.
+    std::string startupFailure = "Unable to load prelude";
 };
 State state;
 
@@ -106,6 +110,7 @@ void collectCommand() {
 void readProgramArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        state.startupFailure = std::string("Bad argument \"") + arg + "\" on the command line";
         if (std::strcmp(arg, "+") == 0 && i + 1 < argc) {
             if (state.haveProjectArgument) errorMessage(0, "Multiple project filenames on command line");
             state.projectArgument = argv[++i];
@@ -121,8 +126,10 @@ void initialise(int argc, char** argv) {
     setOptionDefaults();
     applyOptionString(BUILT_IN_OPTIONS);
     const char* flags = std::getenv("TARNFLAGS");
+    state.startupFailure = std::string("Bad option in TARNFLAGS=\"") + (flags ? flags : "") + "\"";
     applyOptionString(flags ? flags : "");
     readProgramArguments(argc, argv);
+    state.startupFailure = "Unable to load prelude";
 
     char prelude[PATH_MAX];
     if (!resolveScriptPath(nullptr, "Prelude.hs", prelude)) {
@@ -193,7 +200,7 @@ void commandLoop(int argc, char** argv) {
         try {
             setBreakEnabled(true);
             if (scriptsRead() == 0) {
-                if (jumped) fatalError("Unable to load prelude");
+                if (jumped) fatalError(state.startupFailure.c_str());
                 initialise(argc, argv);
             }
             for (;;) {

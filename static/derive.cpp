@@ -82,7 +82,7 @@ Cell app2(Cell f, Cell x, Cell y) { return ap(ap(f, x), y); }
 Cell str(const char* s) { return makePair(STRING_LIT, internText(s)); }
 Cell strText(Text t) { return makePair(STRING_LIT, t); }
 Cell intLit(int n) { return makeInt(n); }
-Cell rhsOf(const Gen& g, Cell e) { return makePair(makeInt(g.line), e); }
+Cell rhsOf(const Gen& g, Cell e) { return makePair(makeLine(g.line), e); }
 Cell pairOf(Cell a, Cell b) { return app2(makeTuple(2), a, b); }
 Cell compose(Gen& g, Cell f, Cell h) { return app2(need(g, "."), f, h); }
 Cell charSection(char c) { return ap(consName(), makeChar(c)); }
@@ -415,7 +415,7 @@ struct Reader {
     Cell lambda(Text t, Cell result) {
         Cell head = pairOf(result, var(rest));
         Cell comp = makePair(LIST_COMP, makePair(head, reverseList(quals)));
-        Cell body = makePair(makeInt(g.line), comp);
+        Cell body = makePair(makeLine(g.line), comp);
         return makePair(LAMBDA, makePair(cons(var(t), NIL), body));
     }
 };
@@ -589,7 +589,7 @@ Inst detail::newDerivedInstance(int line, Class c, Cell context, Cell required, 
     r.cls = c;
     r.head = head;
     r.arity = static_cast<int16_t>(arity);
-    r.line = static_cast<int16_t>(line);
+    r.line = storedLine(line);
     Cell parts = makePair(copyList(context), required);
     inst(in).specifics = makePair(INST_TAG, parts);
     Cell instances = appendOnto(cclass(c).instances, cons(in, NIL));

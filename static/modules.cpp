@@ -315,7 +315,7 @@ void enterTopLevelVariables() {
                 n = addName(t, NIL);
                 name(n).defn = PENDING_DEF;
             }
-            name(n).line = static_cast<int16_t>(line);
+            name(n).line = storedLine(line);
         }
     }
 }
