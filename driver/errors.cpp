@@ -110,6 +110,11 @@ bool setBreakEnabled(bool enabled) {
 
 bool breakEnabled() { return state.breakEnabled; }
 
+void dropBreakRequests() {
+    state.breakPending = false;
+    console::discardBreakRequest();
+}
+
 void breakSignal() {
     if (state.breakEnabled)
         interrupt();
@@ -117,15 +122,17 @@ void breakSignal() {
         state.breakPending = true;
 }
 
+// The progress line is ended first, so that "{Interrupted!}" stands on a
+// line of its own.
 void interrupt() {
     showMessageBox("Interrupted!");
+    endProgressLine();
     console::consoleSetForeground(console::ERROR_COLOUR);
     console::streamPrintf(stdout, "{Interrupted!}\n");
     console::consoleSetForeground(console::NORMAL_COLOUR);
     state.breakPending = false;
     state.breakEnabled = true;
     broadcastControl(BREAK);
-    endProgressLine();
     printPendingStatistics();
     console::streamFlush(stdout);
     console::clearInputState();

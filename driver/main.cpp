@@ -144,7 +144,11 @@ void initialise(int argc, char** argv) {
         if (namesUsed() > 1) console::streamPrintf(stdout, "\nUsing project file, ignoring additional filenames\n");
         loadProject(state.projectArgument.c_str());
     }
-    readScriptFiles(0);
+    {
+        // Loading keeps its cells in explicit roots, as every command does.
+        storage::PreciseRoots precise;
+        readScriptFiles(0);
+    }
     console::streamPrintf(stdout, "Type :? for help\n");
 }
 
@@ -167,6 +171,8 @@ std::string formatPrompt() {
 
 // One command line.  Returns false when the loop is to end.
 bool runCommand() {
+    // Every command keeps the cells it holds in explicit roots.
+    storage::PreciseRoots precise;
     switch (input::readCommandWord(commandTable, ':', '!')) {
     case EDIT: notAvailable("The editor command");
     case FIND: notAvailable("The find command");
@@ -186,7 +192,7 @@ bool runCommand() {
     case QUIT: return false;
     case SYSTEM: notAvailable("The shell escape");
     case CHGDIR: notAvailable("The change directory command");
-    case INFO: notAvailable("The info command");
+    case INFO: infoCommand(); break;
     case COLLECT: collectCommand(); break;
     case SETMODULE: moduleCommand(); break;
     case NOCMD: break;
@@ -198,6 +204,7 @@ void commandLoop(int argc, char** argv) {
     bool jumped = false;
     for (;;) {
         try {
+            dropBreakRequests();  // meant for the command that has just ended
             setBreakEnabled(true);
             if (scriptsRead() == 0) {
                 if (jumped) fatalError(state.startupFailure.c_str());
@@ -219,10 +226,6 @@ void commandLoop(int argc, char** argv) {
 }
 
 }  // namespace
-
-// Statistics are printed after an evaluation; nothing is evaluated yet, so
-// none are ever pending.
-void printPendingStatistics() {}
 
 void interpreterMain(int argc, char** argv) {
     int stackBase = 0;

@@ -391,7 +391,10 @@ void setGoal(const char* text, long total) {
     console::streamFlush(stdout);
 }
 
+// Called once per binding of the long phases, so it is where they let the
+// pump run.
 void soFar(long n) {
+    console::consolePumpMessages();
     if (!state.progressActive || !toggle('.')) return;
     long target = n * state.width / state.goal;
     if (target > state.width) target = state.width;

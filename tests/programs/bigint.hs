@@ -30,7 +30,7 @@ main = do
       b = power 10 20 + 1
   print (a `div` b, a `mod` b, a `quot` (negate b), a `rem` (negate b))
   print (divMod (negate a) b, quotRem (negate a) b)
-  print (gcd (factorial 40) (power 2 70), lcm 123456789012 987654321098)
+  print (gcd (factorial 40) (power 2 70), lcm 123456789012 (987654321098 :: Integer))
   print (isqrt (power 10 30), isqrt 99999999999999999999)
   print (compare (power 2 64) (power 4 32), power 2 64 - power 4 32, signum (negate (power 5 30)))
   print (read "123456789012345678901234567890" + (1 :: Integer))

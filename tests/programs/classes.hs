@@ -3,6 +3,9 @@
 -- constraints, and Show instances that use precedence.
 module Main where
 
+infixl 6 :+:
+infixl 7 :*:
+
 class Shape a where
   area      :: a -> Int
   perimeter :: a -> Int
@@ -71,8 +74,6 @@ instance Pretty a => Pretty (Maybe a) where
   pretty (Just x) = pretty x
 
 data Expr = Lit Int | Expr :+: Expr | Expr :*: Expr deriving (Show, Eq)
-infixl 6 :+:
-infixl 7 :*:
 
 value :: Expr -> Int
 value (Lit n)   = n

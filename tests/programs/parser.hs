@@ -2,6 +2,9 @@
 -- expressions with precedence, parentheses, unary minus and variables.
 module Main where
 
+infixl 1 `bind`
+infixr 3 `orElse`
+
 type Parser a = String -> [(a, String)]
 
 unit :: a -> Parser a
