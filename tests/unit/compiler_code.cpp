@@ -139,6 +139,23 @@ TEST_F(CompilerCodeTest, SelectorsWrappersAndConstructorTables) {
     EXPECT_EQ(machine::constructorIndex(blue), 2);
 }
 
+TEST_F(CompilerCodeTest, CompiledDefinitionsKeepNoSyntaxTrees) {
+    Name first = nameHwm();
+    load(with("class C a where { c :: a -> Nat; c _ = Z }\n"
+              "instance C Bool where { c True = S Z }\n"
+              "f x = g x where g y = add y y\n"
+              "(p, q) = (Z, S Z)\n")
+             .c_str());
+    // Functions, members and lifted functions hold their code; their
+    // equations are gone.  Constructors and selectors keep what they stand for.
+    for (Name n = first; n < nameHwm(); ++n) {
+        if (name(n).number <= 0) {
+            EXPECT_EQ(name(n).defn, NIL) << textString(name(n).text);
+        }
+    }
+    for (Cell gs = analysis::bindingGroups(); isPair(gs); gs = snd(gs)) EXPECT_EQ(fst(gs), NIL);
+}
+
 TEST_F(CompilerCodeTest, NinetyNineLabelsFitInOneFunction) {
     // Each guard but the last needs a label of its own.
     auto guards = [](int n) {
