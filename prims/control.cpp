@@ -139,8 +139,10 @@ void install() {
 InternalNames& mutableNames() { return internalNames; }
 
 void notAvailable(int base) {
-    Cell redex = stackAt(base);
-    Cell head = isName(redex) ? redex : spineHead(redex);
+    Cell head = stackAt(base);
+    // The redex's spine may pass through indirections left by earlier
+    // reductions: follow both kinds of link down to the head.
+    while (isPair(head)) head = fst(head) == INDIRECT ? snd(head) : fst(head);
     const char* text = isName(head) ? textString(name(head).text) : "?";
     driver::errorMessage(0, "Primitive \"%s\" is not available in this version of Tarn", text);
 }
