@@ -1,0 +1,156 @@
+#include "prims_io_fixture.h"
+
+#include <pthread.h>
+
+namespace prims_test {
+
+using namespace storage;
+
+namespace {
+
+// Near the top of this thread's stack, so that the collector's scan of the
+// machine stack covers every frame a test builds graphs in.
+const void* stackTop() {
+    pthread_attr_t attr;
+    pthread_getattr_np(pthread_self(), &attr);
+    void* low = nullptr;
+    size_t size = 0;
+    pthread_attr_getstack(&attr, &low, &size);
+    pthread_attr_destroy(&attr);
+    constexpr size_t MARGIN = 64;
+    return static_cast<char*>(low) + size - MARGIN;
+}
+
+}  // namespace
+
+void PrimsTest::SetUp() {
+    testing_console::install();
+    driver::setCurrentFile(nullptr);
+    driver::setToggle('g', false);
+    driver::setToggle('f', true);
+    setHeapSize(MIN_HEAP_SIZE);
+    setStackBase(stackTop());
+    driver::broadcastControl(driver::INSTALL);
+    driver::broadcastControl(driver::RESET);
+    setStackScan(true);
+
+    types::Builtins& b = types::builtins();
+    b.nameFalse = falseName = constructor("False", 0, 1);
+    b.nameTrue = trueName = constructor("True", 0, 2);
+    b.nameNothing = nothingName = constructor("Nothing", 0, 1);
+    b.nameJust = justName = constructor("Just", 1, 2);
+    readMode = constructor("ReadMode", 0, 1);
+    writeMode = constructor("WriteMode", 0, 2);
+    appendMode = constructor("AppendMode", 0, 3);
+    readWriteMode = constructor("ReadWriteMode", 0, 4);
+    failed = constructor("Failed", 1, 1);
+    ok = constructor("Ok", 1, 2);
+    boom = routine("boom", 0, [](int base) { machine::failEvaluation(base); });
+    // The prelude binds `error` to a primitive that fails with its redex.
+    NameRecord& error = name(prims::names().error);
+    error.defn = NIL;
+    error.arity = 1;
+    error.primDef = [](int base) { machine::failEvaluation(base); };
+    // So is the black hole, which fails when it is demanded.
+    name(prims::names().blackHole).primDef = [](int base) { machine::failEvaluation(base); };
+}
+
+void PrimsTest::TearDown() {
+    driver::broadcastControl(driver::EXIT);
+    driver::setToggle('f', true);
+    setStackScan(true);
+}
+
+Cell PrimsTest::str(const char* text) { return makePair(STRING_LIT, internText(text)); }
+
+Cell PrimsTest::list(std::initializer_list<Cell> elements, Cell tail) {
+    Cell xs = tail == NIL ? Cell{nil()} : tail;
+    for (auto it = elements.end(); it != elements.begin();) {
+        --it;
+        xs = ap(ap(types::builtins().nameCons, *it), xs);
+    }
+    return xs;
+}
+
+Cell PrimsTest::apply(Cell f, std::initializer_list<Cell> arguments) {
+    for (Cell x : arguments) f = ap(f, x);
+    return f;
+}
+
+Name PrimsTest::row(const char* primitive) {
+    Name n = addName(internText(primitive), NIL);
+    bindPrimitive(0, n, primitive, NIL);
+    return n;
+}
+
+Name PrimsTest::routine(const char* text, int arity, Prim prim) {
+    Name n = addName(internText(text), NIL);
+    name(n).arity = static_cast<int16_t>(arity);
+    name(n).primDef = prim;
+    return n;
+}
+
+Name PrimsTest::constructor(const char* text, int arity, int k) {
+    return addConstructorName(internText(text), arity, k, NIL);
+}
+
+std::string PrimsTest::show(Cell x, int precedence) {
+    return text(apply(prims::names().print, {integer(precedence), x, nil()}));
+}
+
+std::string PrimsTest::showGraph(Cell x, int precedence) {
+    return text(apply(prims::names().nprint, {integer(precedence), x, nil()}));
+}
+
+std::string PrimsTest::text(Cell s) {
+    const Name cons = types::builtins().nameCons;
+    const int slot = stackPointer() + 1;
+    machine::push(s);
+    setStackScan(false);
+    std::string result;
+    for (;;) {
+        machine::eval(stackAt(slot));
+        if (machine::resultHead != cons) break;
+        machine::eval(stackAt(slot + 2));
+        result += static_cast<char>(charCode(machine::resultHead));
+        stackAt(slot) = stackAt(slot + 1);
+        stackPointer() = slot;
+    }
+    stackPointer() = slot - 1;
+    setStackScan(true);
+    return result;
+}
+
+Cell PrimsTest::result(Cell action) {
+    const int slot = stackPointer() + 1;
+    machine::push(apply(action, {failed, ok}));
+    setStackScan(false);
+    machine::eval(stackAt(slot));
+    Cell value = machine::resultHead == ok ? stackAt(stackPointer()) : Cell{NIL};
+    stackPointer() = slot - 1;
+    setStackScan(true);
+    return value;
+}
+
+std::string PrimsTest::run(Cell action) {
+    const int slot = stackPointer() + 1;
+    machine::push(apply(action, {failed, ok}));
+    setStackScan(false);
+    machine::eval(stackAt(slot));
+    Cell head = machine::resultHead;
+    Cell result = stackAt(stackPointer());
+    stackAt(slot) = result;
+    stackPointer() = slot;
+    setStackScan(true);
+    std::string shown;
+    if (head == ok)
+        shown = show(result);
+    else if (head == failed)
+        shown = "IOError: " + text(ap(row("primShowIOError"), result));
+    else
+        shown = "<not a continuation>";
+    stackPointer() = slot - 1;
+    return shown;
+}
+
+}  // namespace prims_test
