@@ -14,18 +14,18 @@
 namespace {
 
 using namespace storage;
-using prims_test::PrimsTest;
+using io_test::PrimsIOTest;
 
-class IOTest : public PrimsTest {
+class IOTest : public PrimsIOTest {
 protected:
     void SetUp() override {
-        PrimsTest::SetUp();
+        PrimsIOTest::SetUp();
         char pattern[] = "/tmp/tarn-io-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
     }
     void TearDown() override {
-        PrimsTest::TearDown();
+        PrimsIOTest::TearDown();
         for (const std::string& file : made) unlink(file.c_str());
         rmdir(directory.c_str());
     }

@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-namespace prims_test {
+namespace io_test {
 
 using namespace storage;
 
@@ -23,7 +23,7 @@ const void* stackTop() {
 
 }  // namespace
 
-void PrimsTest::SetUp() {
+void PrimsIOTest::SetUp() {
     testing_console::install();
     driver::setCurrentFile(nullptr);
     driver::setToggle('g', false);
@@ -55,15 +55,15 @@ void PrimsTest::SetUp() {
     name(prims::names().blackHole).primDef = [](int base) { machine::failEvaluation(base); };
 }
 
-void PrimsTest::TearDown() {
+void PrimsIOTest::TearDown() {
     driver::broadcastControl(driver::EXIT);
     driver::setToggle('f', true);
     setStackScan(true);
 }
 
-Cell PrimsTest::str(const char* text) { return makePair(STRING_LIT, internText(text)); }
+Cell PrimsIOTest::str(const char* text) { return makePair(STRING_LIT, internText(text)); }
 
-Cell PrimsTest::list(std::initializer_list<Cell> elements, Cell tail) {
+Cell PrimsIOTest::list(std::initializer_list<Cell> elements, Cell tail) {
     Cell xs = tail == NIL ? Cell{nil()} : tail;
     for (auto it = elements.end(); it != elements.begin();) {
         --it;
@@ -72,37 +72,37 @@ Cell PrimsTest::list(std::initializer_list<Cell> elements, Cell tail) {
     return xs;
 }
 
-Cell PrimsTest::apply(Cell f, std::initializer_list<Cell> arguments) {
+Cell PrimsIOTest::apply(Cell f, std::initializer_list<Cell> arguments) {
     for (Cell x : arguments) f = ap(f, x);
     return f;
 }
 
-Name PrimsTest::row(const char* primitive) {
+Name PrimsIOTest::row(const char* primitive) {
     Name n = addName(internText(primitive), NIL);
     bindPrimitive(0, n, primitive, NIL);
     return n;
 }
 
-Name PrimsTest::routine(const char* text, int arity, Prim prim) {
+Name PrimsIOTest::routine(const char* text, int arity, Prim prim) {
     Name n = addName(internText(text), NIL);
     name(n).arity = static_cast<int16_t>(arity);
     name(n).primDef = prim;
     return n;
 }
 
-Name PrimsTest::constructor(const char* text, int arity, int k) {
+Name PrimsIOTest::constructor(const char* text, int arity, int k) {
     return addConstructorName(internText(text), arity, k, NIL);
 }
 
-std::string PrimsTest::show(Cell x, int precedence) {
+std::string PrimsIOTest::show(Cell x, int precedence) {
     return text(apply(prims::names().print, {integer(precedence), x, nil()}));
 }
 
-std::string PrimsTest::showGraph(Cell x, int precedence) {
+std::string PrimsIOTest::showGraph(Cell x, int precedence) {
     return text(apply(prims::names().nprint, {integer(precedence), x, nil()}));
 }
 
-std::string PrimsTest::text(Cell s) {
+std::string PrimsIOTest::text(Cell s) {
     const Name cons = types::builtins().nameCons;
     const int slot = stackPointer() + 1;
     machine::push(s);
@@ -121,7 +121,7 @@ std::string PrimsTest::text(Cell s) {
     return result;
 }
 
-Cell PrimsTest::result(Cell action) {
+Cell PrimsIOTest::result(Cell action) {
     const int slot = stackPointer() + 1;
     machine::push(apply(action, {failed, ok}));
     setStackScan(false);
@@ -132,7 +132,7 @@ Cell PrimsTest::result(Cell action) {
     return value;
 }
 
-std::string PrimsTest::run(Cell action) {
+std::string PrimsIOTest::run(Cell action) {
     const int slot = stackPointer() + 1;
     machine::push(apply(action, {failed, ok}));
     setStackScan(false);
@@ -153,4 +153,4 @@ std::string PrimsTest::run(Cell action) {
     return shown;
 }
 
-}  // namespace prims_test
+}  // namespace io_test

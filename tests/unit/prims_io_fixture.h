@@ -25,12 +25,12 @@
 #include "test_console.h"
 #include "types/types.h"
 
-namespace prims_test {
+namespace io_test {
 
 using storage::Cell;
 using storage::Name;
 
-class PrimsTest : public ::testing::Test {
+class PrimsIOTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -95,4 +95,4 @@ protected:
     Name boom = storage::NIL;
 };
 
-}  // namespace prims_test
+}  // namespace io_test

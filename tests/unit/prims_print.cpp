@@ -9,12 +9,12 @@
 namespace {
 
 using namespace storage;
-using prims_test::PrimsTest;
+using io_test::PrimsIOTest;
 
-class PrintTest : public PrimsTest {
+class PrintTest : public PrimsIOTest {
 protected:
     void SetUp() override {
-        PrimsTest::SetUp();
+        PrimsIOTest::SetUp();
         plus = constructor(":+:", 2, 1);
         recordSyntax(0, internText(":+:"), LEFT_ASS + 6);
         power = constructor(":^", 2, 2);
@@ -205,7 +205,7 @@ TEST_F(PrintTest, InfiniteListsPrintIncrementally) {
 
 TEST_F(PrintTest, NumberPrintersPrependToTheirContinuation) {
     for (const char* row : {"primShowsInt", "primShowsInteger", "primShowsFloat", "primShowsDouble"}) {
-        Name shows = PrimsTest::row(row);
+        Name shows = PrimsIOTest::row(row);
         EXPECT_EQ(text(apply(shows, {integer(7), integer(-3), str("!")})), "(-3)!") << row;
         EXPECT_EQ(text(apply(shows, {integer(0), integer(42), str("")})), "42") << row;
     }
