@@ -58,6 +58,13 @@ bool fileExists(const char* path) {
     return ::stat(path, &info) == 0;
 }
 
+// The C library opens a directory for reading, and every read then fails
+// as if the file were empty; a directory is no file to read.
+bool isDirectory(const char* path) {
+    struct stat info;
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // Handle primitives of one own argument (the handle) in slot 3.
 constexpr int HANDLE_ONLY = 3;
 
@@ -74,7 +81,8 @@ void openWith(int base, bool binary) {
     std::string fileName = text;
     machine::eval(stackAt(base + ownArgument(2, 2)));
     int mode = modeOf(machine::resultHead);
-    Cell h = mode == 0 ? Cell{NIL} : openHandle(fileName.c_str(), mode, binary);
+    bool unreadable = mode == HMODE_READ && isDirectory(fileName.c_str());
+    Cell h = mode == 0 || unreadable ? Cell{NIL} : openHandle(fileName.c_str(), mode, binary);
     if (h == NIL)
         failIllegalOperation(base);
     else
@@ -89,7 +97,7 @@ void readWith(int base, bool binary) {
         failWithString(base, illegalFileNameConstructor(), nameSlot);
         return;
     }
-    Cell h = openHandle(text, HMODE_READ, binary);
+    Cell h = isDirectory(text) ? Cell{NIL} : openHandle(text, HMODE_READ, binary);
     if (h == NIL) {
         failWithString(base, notFoundConstructor(), nameSlot);
         return;
@@ -300,7 +308,7 @@ void handleFlush(int base) {
         failIllegalOperation(base);
         return;
     }
-    console::streamFlush(handle(slot).file);
+    if (slot != STANDARD_INPUT) console::streamFlush(handle(slot).file);
     succeedWithUnit(base);
 }
 

@@ -184,6 +184,8 @@ TEST_F(IOTest, WholeFiles) {
 
     std::string missing = path("missing.txt");
     EXPECT_EQ(run(io("readFile", {string(missing)})), "IOError: File or variable not found: " + missing);
+    EXPECT_EQ(run(io("readFile", {string(directory)})), "IOError: File or variable not found: " + directory)
+        << "a directory is not a file to read";
     std::string nowhere = directory + "/no/such/dir";
     EXPECT_EQ(run(io("writeFile", {string(nowhere), str("")})), "IOError: Cannot write to file: " + nowhere);
     EXPECT_EQ(failure([&] { run(io("readFile", {list({character('a')}, boom)})); }), "\nProgram error: {boom}\n")
@@ -274,6 +276,7 @@ TEST_F(IOTest, OpeningFailures) {
     create(file, "");
     EXPECT_EQ(run(io("openFile", {string(file), readWriteMode})), "IOError: Illegal operation");
     EXPECT_EQ(run(io("openFile", {string(path("absent")), readMode})), "IOError: Illegal operation");
+    EXPECT_EQ(run(io("openFile", {string(directory), readMode})), "IOError: Illegal operation");
     EXPECT_EQ(run(io("openBinaryFile", {string(file), readMode})), "{handle}");
 }
 
