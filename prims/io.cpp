@@ -102,11 +102,8 @@ void putStr(int base) {
 
 void getEnv(int base) {
     const int nameSlot = base + ownArgument(1, 1);
-    const char* variable = haskellStringToC(nameSlot);
-    if (variable == nullptr) {
-        failWithString(base, illegalFileNameConstructor(), nameSlot);
-        return;
-    }
+    const char* variable = fileNameText(base, nameSlot);
+    if (variable == nullptr) return;
     const char* value = std::getenv(variable);
     if (value == nullptr)
         failWithString(base, notFoundConstructor(), nameSlot);
@@ -118,11 +115,8 @@ void getEnv(int base) {
 // platform the shell escape cannot run programs.
 void runCommand(int base) {
     const int commandSlot = base + ownArgument(1, 1);
-    const char* command = haskellStringToC(commandSlot);
-    if (command == nullptr) {
-        failWithString(base, illegalFileNameConstructor(), commandSlot);
-        return;
-    }
+    const char* command = fileNameText(base, commandSlot);
+    if (command == nullptr) return;
     std::string text = command;
     driver::errorMessage(0, "\nCannot execute: %s\n", text.c_str());
 }

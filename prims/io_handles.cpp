@@ -73,11 +73,8 @@ constexpr int HANDLE_ONLY = 3;
 // "openFile" name mode, "openBinaryFile" name mode.
 void openWith(int base, bool binary) {
     const int nameSlot = base + ownArgument(2, 1);
-    const char* text = haskellStringToC(nameSlot);
-    if (text == nullptr) {
-        failWithString(base, illegalFileNameConstructor(), nameSlot);
-        return;
-    }
+    const char* text = fileNameText(base, nameSlot);
+    if (text == nullptr) return;
     std::string fileName = text;
     machine::eval(stackAt(base + ownArgument(2, 2)));
     int mode = modeOf(machine::resultHead);
@@ -92,11 +89,8 @@ void openWith(int base, bool binary) {
 // "readFile" name, "readBinaryFile" name: the lazy contents of the file.
 void readWith(int base, bool binary) {
     const int nameSlot = base + ownArgument(1, 1);
-    const char* text = haskellStringToC(nameSlot);
-    if (text == nullptr) {
-        failWithString(base, illegalFileNameConstructor(), nameSlot);
-        return;
-    }
+    const char* text = fileNameText(base, nameSlot);
+    if (text == nullptr) return;
     Cell h = isDirectory(text) ? Cell{NIL} : openHandle(text, HMODE_READ, binary);
     if (h == NIL) {
         failWithString(base, notFoundConstructor(), nameSlot);
@@ -111,11 +105,8 @@ void readWith(int base, bool binary) {
 // appending never creates a file.
 void writeWith(int base, const char* how, bool append) {
     const int nameSlot = base + ownArgument(2, 1);
-    const char* text = haskellStringToC(nameSlot);
-    if (text == nullptr) {
-        failWithString(base, illegalFileNameConstructor(), nameSlot);
-        return;
-    }
+    const char* text = fileNameText(base, nameSlot);
+    if (text == nullptr) return;
     std::string fileName = text;
     if (append && !fileExists(fileName.c_str())) {
         failWithString(base, notFoundConstructor(), nameSlot);
@@ -167,6 +158,12 @@ const char* haskellStringToC(int slot) {
     return buffer;
 }
 
+const char* fileNameText(int base, int slot) {
+    const char* text = haskellStringToC(slot);
+    if (text == nullptr) failWithString(base, illegalFileNameConstructor(), slot);
+    return text;
+}
+
 Cell cStringToHaskell(const char* text) {
     const char* end = text;
     while (*end) ++end;
@@ -205,6 +202,28 @@ void closeOutputFile() {
 
 // ---------------------------------------------------------------- handle rows
 
+namespace {
+
+constexpr int NO_SLOT = -1;
+
+// Evaluates the handle in the frame slot; its table slot when the test
+// holds, otherwise NO_SLOT, the redex having become f IllegalOperation.
+int usableHandle(int base, int slot, bool (*test)(const HandleRecord&)) {
+    int h = evaluatedHandle(base + slot);
+    if (test(handle(h))) return h;
+    failIllegalOperation(base);
+    return NO_SLOT;
+}
+
+// The slot becomes semi-closed and its contents are read as they are
+// demanded.
+void lazyContents(int base, int slot) {
+    handle(slot).mode = SEMI_CLOSED;
+    succeed(base, ap(names().hreader, handle(slot).cell));
+}
+
+}  // namespace
+
 void standardInput(int) { machine::push(handle(0).cell); }
 void standardOutput(int) { machine::push(handle(1).cell); }
 void standardError(int) { machine::push(handle(2).cell); }
@@ -214,11 +233,8 @@ void openBinaryFile(int base) { openWith(base, true); }
 
 // "hGetChar" h: the end of the stream is an illegal operation.
 void handleGetChar(int base) {
-    int slot = evaluatedHandle(base + HANDLE_ONLY);
-    if (!readable(handle(slot))) {
-        failIllegalOperation(base);
-        return;
-    }
+    int slot = usableHandle(base, HANDLE_ONLY, readable);
+    if (slot == NO_SLOT) return;
     int c = readChar(slot);
     if (c == EOF)
         failIllegalOperation(base);
@@ -243,34 +259,22 @@ void handlePutChar(int base) {
 // "hPutStr" h s: flushed after every character, so that what a failing or
 // endless string has produced is written.
 void handlePutStr(int base) {
-    int slot = evaluatedHandle(base + ownArgument(2, 1));
-    if (!writable(handle(slot))) {
-        failIllegalOperation(base);
-        return;
-    }
+    int slot = usableHandle(base, ownArgument(2, 1), writable);
+    if (slot == NO_SLOT) return;
     writeString(base, base + ownArgument(2, 2), handle(slot).file, true);
     succeedWithUnit(base);
 }
 
-// "hGetContents" h: the handle becomes semi-closed and its contents are
-// read as they are demanded.
 void handleGetContents(int base) {
-    int slot = evaluatedHandle(base + HANDLE_ONLY);
-    if (!readable(handle(slot))) {
-        failIllegalOperation(base);
-        return;
-    }
-    handle(slot).mode = SEMI_CLOSED;
-    succeed(base, ap(names().hreader, handle(slot).cell));
+    int slot = usableHandle(base, HANDLE_ONLY, readable);
+    if (slot != NO_SLOT) lazyContents(base, slot);
 }
 
 void standardInputContents(int base) {
-    if (!readable(handle(STANDARD_INPUT))) {
+    if (readable(handle(STANDARD_INPUT)))
+        lazyContents(base, STANDARD_INPUT);
+    else
         failIllegalOperation(base);
-        return;
-    }
-    handle(STANDARD_INPUT).mode = SEMI_CLOSED;
-    succeed(base, ap(names().hreader, handle(STANDARD_INPUT).cell));
 }
 
 // "hreader" h: one character consed onto the reading of the rest, or []
@@ -292,22 +296,15 @@ void handleReader(int base) {
     machine::overwriteRedex(base, types::builtins().nameNil);
 }
 
+// "hIsEOF" h: True once a read has reached the end.
 void handleIsEOF(int base) {
-    int slot = evaluatedHandle(base + HANDLE_ONLY);
-    const HandleRecord& h = handle(slot);
-    if (!isOpen(h)) {
-        failIllegalOperation(base);
-        return;
-    }
-    succeed(base, boolCell(std::feof(h.file) != 0));
+    int slot = usableHandle(base, HANDLE_ONLY, isOpen);
+    if (slot != NO_SLOT) succeed(base, boolCell(std::feof(handle(slot).file) != 0));
 }
 
 void handleFlush(int base) {
-    int slot = evaluatedHandle(base + HANDLE_ONLY);
-    if (!isOpen(handle(slot))) {
-        failIllegalOperation(base);
-        return;
-    }
+    int slot = usableHandle(base, HANDLE_ONLY, isOpen);
+    if (slot == NO_SLOT) return;
     if (slot != STANDARD_INPUT) console::streamFlush(handle(slot).file);
     succeedWithUnit(base);
 }
@@ -316,12 +313,9 @@ void handleFlush(int base) {
 // console, which the interpreter goes on using, and RESET opens them
 // again.
 void handleClose(int base) {
-    int slot = evaluatedHandle(base + HANDLE_ONLY);
+    int slot = usableHandle(base, HANDLE_ONLY, isOpen);
+    if (slot == NO_SLOT) return;
     HandleRecord& h = handle(slot);
-    if (!isOpen(h)) {
-        failIllegalOperation(base);
-        return;
-    }
     if (slot >= STANDARD_HANDLES) {
         std::fclose(h.file);
         h.file = nullptr;
@@ -332,26 +326,25 @@ void handleClose(int base) {
 
 // "hGetPosn" h: the position as an Int, its low 16 bits.
 void handleGetPosition(int base) {
-    int slot = evaluatedHandle(base + HANDLE_ONLY);
-    const HandleRecord& h = handle(slot);
-    long position = isOpen(h) ? std::ftell(h.file) : -1;
-    if (position < 0) {
+    int slot = usableHandle(base, HANDLE_ONLY, isOpen);
+    if (slot == NO_SLOT) return;
+    long position = std::ftell(handle(slot).file);
+    if (position < 0)
         failIllegalOperation(base);
-        return;
-    }
-    succeed(base, makeInt(static_cast<int16_t>(position & 0xffff)));
+    else
+        succeed(base, makeInt(static_cast<int16_t>(position & 0xffff)));
 }
 
+// "hSetPosn" h p: the handle is evaluated before the position.
 void handleSetPosition(int base) {
     int slot = evaluatedHandle(base + ownArgument(2, 1));
     machine::eval(stackAt(base + ownArgument(2, 2)));
     long position = machine::resultInt;
     const HandleRecord& h = handle(slot);
-    if (!isOpen(h) || std::fseek(h.file, position, SEEK_SET) != 0) {
+    if (!isOpen(h) || std::fseek(h.file, position, SEEK_SET) != 0)
         failIllegalOperation(base);
-        return;
-    }
-    succeedWithUnit(base);
+    else
+        succeedWithUnit(base);
 }
 
 void handleIsOpen(int base) { answerAboutHandle(base, isOpen); }

@@ -60,6 +60,10 @@ constexpr int C_TEXT_LIMIT = 255;
 // bytes valid until the next call; nullptr when it has 256 characters or
 // more or does not end in [].
 const char* haskellStringToC(int slot);
+// haskellStringToC of the name in the slot; when it cannot be converted
+// the redex becomes f (IOErrorIllegalFileName name) and the answer is
+// nullptr.
+const char* fileNameText(int base, int slot);
 // A Haskell string of the text, consed on from its last character.
 Cell cStringToHaskell(const char* text);
 

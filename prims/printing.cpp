@@ -361,132 +361,93 @@ void showsNumber(int base) {
     handOver(base);
 }
 
-// "lprint" x s: the rest of a list inside brackets.
-//   x fails           ] ++ {failing}
-//   x = y : ys        , y  then lprint ys
-//   x = []            ]
-//   anything else     ] ++ {x}
-void printListTail(int base) {
-    const InternalNames& in = names();
-    Cell failed = evalCatching(stackAt(base + PRINTED));
-    if (failed != NIL) {
-        machine::push(failed);
-        startOutput();
-        addText("] ++ ");
-        addBraced(stackPointer());
-    } else if (resultHead == consName()) {
-        int top = stackPointer();
-        startOutput();
-        addText(", ");
-        addDeferred(in.print, 0, top);
-        addDeferredTail(in.lprint, top - 1);
-    } else if (resultHead == nilName()) {
-        startOutput();
-        addChar(']');
+// The rest x of a list being printed, evaluated with catching by "lprint"
+// and "sprint", only unwound by "nlprint" and "nsprint".  Anything but a
+// cons cell ends the text after the closing character (] or "):
+//   x fails          closing ++ {failing}
+//   x = []           closing
+//   anything else    closing ++ {x}, or x as an operand of ++ unevaluated
+// and the answer is false; for a cons cell it is true, with the head on
+// top of the stack and the tail below it.
+bool consOrEnd(int base, bool evaluate, char closing) {
+    if (evaluate) {
+        Cell failed = evalCatching(stackAt(base + PRINTED));
+        if (failed != NIL) {
+            machine::push(failed);
+            startOutput();
+            addChar(closing);
+            addText(" ++ ");
+            addBraced(stackPointer());
+            return false;
+        }
     } else {
-        startOutput();
-        addText("] ++ ");
-        addBraced(base + PRINTED);
+        machine::unwindValue(stackAt(base + PRINTED));
     }
-    handOver(base);
-}
-
-// "nlprint" x s: the same without evaluation; a tail that is not a list is
-// shown as it stands, as an operand of ++.
-void printGraphListTail(int base) {
-    const InternalNames& in = names();
-    machine::unwindValue(stackAt(base + PRINTED));
+    if (resultHead == consName() && resultArgCount == 2) return true;
     startOutput();
-    if (resultHead == consName() && resultArgCount == 2) {
-        int top = stackPointer();
+    addChar(closing);
+    if (resultHead == nilName()) return false;
+    addText(" ++ ");
+    if (evaluate)
+        addBraced(base + PRINTED);
+    else
+        addDeferred(names().nprint, 10, base + PRINTED);
+    return false;
+}
+
+// "lprint" x s and "nlprint" x s: the rest of a list inside brackets, each
+// element after ", ".
+void listTail(int base, bool evaluate) {
+    const InternalNames& in = names();
+    if (consOrEnd(base, evaluate, ']')) {
+        const int top = stackPointer();
+        startOutput();
         addText(", ");
-        addDeferred(in.nprint, 0, top);
-        addDeferredTail(in.nlprint, top - 1);
-    } else if (resultHead == nilName()) {
-        addChar(']');
-    } else {
-        addText("] ++ ");
-        addDeferred(in.nprint, 10, base + PRINTED);
+        addDeferred(evaluate ? in.print : in.nprint, 0, top);
+        addDeferredTail(evaluate ? in.lprint : in.nlprint, top - 1);
     }
     handOver(base);
 }
 
-// "sprint" x s: the rest of a string inside double quotes.
-//   x fails                   " ++ {failing}
-//   x = c : cs, c fails       " ++ [{failing}  then lprint cs
-//   x = y : cs, y no Char     " ++ [{y}  then lprint cs
-//   x = c : cs                c escaped  then sprint cs
-//   x = []                    "
-//   anything else             " ++ {x}
-void printStringTail(int base) {
+// "sprint" x s and "nsprint" x s: the rest of a string inside double
+// quotes, each character escaped.  A head that is not a character (or,
+// evaluated, fails) closes the string and goes on as a list:
+// " ++ [{head} then lprint, or " ++ [head then nlprint.
+void stringTail(int base, bool evaluate) {
     const InternalNames& in = names();
-    Cell failed = evalCatching(stackAt(base + PRINTED));
-    if (failed != NIL) {
-        machine::push(failed);
-        startOutput();
-        addText("\" ++ ");
-        addBraced(stackPointer());
-    } else if (resultHead == consName()) {
+    if (consOrEnd(base, evaluate, '"')) {
         const int top = stackPointer();
-        Cell headFailed = evalCatching(stackAt(top));
+        Cell failed = NIL;
+        if (evaluate)
+            failed = evalCatching(stackAt(top));
+        else
+            machine::unwindValue(stackAt(top));
         Cell head = resultHead;
         stackPointer() = top;
-        if (headFailed != NIL || !isChar(head)) {
-            int shown = top;
-            if (headFailed != NIL) {
-                machine::push(headFailed);
-                shown = top + 1;
-            }
+        if (failed == NIL && isChar(head)) {
+            startOutput();
+            addEscaped(charCode(head), '"');
+            addDeferredTail(evaluate ? in.sprint : in.nsprint, top - 1);
+        } else if (evaluate) {
+            if (failed != NIL) machine::push(failed);
             startOutput();
             addText("\" ++ [");
-            addBraced(shown);
+            addBraced(stackPointer());
             addDeferredTail(in.lprint, top - 1);
         } else {
             startOutput();
-            addEscaped(charCode(head), '"');
-            addDeferredTail(in.sprint, top - 1);
-        }
-    } else if (resultHead == nilName()) {
-        startOutput();
-        addChar('"');
-    } else {
-        startOutput();
-        addText("\" ++ ");
-        addBraced(base + PRINTED);
-    }
-    handOver(base);
-}
-
-// "nsprint" x s: the same without evaluation; a head that is not a
-// character continues as a list, a tail that is not a list is shown as an
-// operand of ++.
-void printGraphStringTail(int base) {
-    const InternalNames& in = names();
-    machine::unwindValue(stackAt(base + PRINTED));
-    if (resultHead == consName() && resultArgCount == 2) {
-        const int top = stackPointer();
-        machine::unwindValue(stackAt(top));
-        Cell head = resultHead;
-        stackPointer() = top;
-        startOutput();
-        if (isChar(head)) {
-            addEscaped(charCode(head), '"');
-            addDeferredTail(in.nsprint, top - 1);
-        } else {
             addText("\" ++ [");
             addDeferred(in.nprint, 0, top);
             addDeferredTail(in.nlprint, top - 1);
         }
-    } else if (resultHead == nilName()) {
-        startOutput();
-        addChar('"');
-    } else {
-        startOutput();
-        addText("\" ++ ");
-        addDeferred(in.nprint, 10, base + PRINTED);
     }
     handOver(base);
 }
+
+void printListTail(int base) { listTail(base, true); }
+void printGraphListTail(int base) { listTail(base, false); }
+void printStringTail(int base) { stringTail(base, true); }
+void printGraphStringTail(int base) { stringTail(base, false); }
 
 const PrimEntry TABLE[] = {
     {"print", 3, printValue},

@@ -157,6 +157,8 @@ TEST_F(PrintTest, UnevaluatedGraphs) {
         {"string literal", "g \"ab\"", showGraph(ap(g, str("ab")))},
         {"list with a function tail", "[1] ++ g 2", showGraph(list({integer(1)}, ap(g, integer(2))))},
         {"string with a function tail", "\"a\" ++ g 2", showGraph(list({character('a')}, ap(g, integer(2))))},
+        {"string going on as a list", "\"a\" ++ [1]", showGraph(list({character('a'), integer(1)}))},
+        {"the same evaluated", "\"a\" ++ [{1}]", show(list({character('a'), integer(1)}))},
         {"instance member", "Eq_Maybe_== 1", showGraph(ap(instanceMember, integer(1)))},
         {"class default", "Eq_==", showGraph(classDefault)},
         {"local definition", "f_go", showGraph(local)},
