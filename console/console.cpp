@@ -87,6 +87,8 @@ void installBackend(const Backend* backend) {
     applyAttribute();
 }
 
+const Backend* installedBackend() { return state.backend; }
+
 
 int consolePutChar(int ch) {
     putCharOn(ch, false);

@@ -93,10 +93,16 @@ struct Backend {
     void (*clearScreen)();
 };
 void installBackend(const Backend* backend);
+// The backend in use (nullptr before the first is installed), so that a
+// front end can wrap it.
+const Backend* installedBackend();
 
 // The terminal backend, installed by the terminal front end.
 void installTerminal();
 // Puts the terminal back into its normal mode (also done on every exit).
 void restoreTerminal();
+// Forgets a break signal that has not reached the driver yet: the command
+// it was meant for has ended.
+void discardBreakRequest();
 
 }  // namespace console

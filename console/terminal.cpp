@@ -1,57 +1,101 @@
-// The terminal backend of the console.  Output goes to the process's standard
-// output and standard error; colours become ANSI sequences only on a
-// terminal, so transcripts of piped sessions are plain text.  Input from a
-// terminal is read by a line editor on the raw terminal (restored on every
-// way out); piped input is read line by line without echo.  Ctrl+C is the
-// break signal: the handler only sets a flag, which the pump passes on.
+// The terminal backend of the console: output, terminal modes and signals.
+// Output goes to the process's standard output and standard error; colours
+// become ANSI sequences only on a terminal, so transcripts of piped sessions
+// are plain text.  The line editor and the reading of piped input are in
+// terminal_input.cpp.
+//
+// Signals.  Ctrl+C is the break signal: its handler only sets a flag, which
+// the pump passes on, and wakes any wait for input.  Every signal that ends
+// the process first puts the terminal back into its normal mode.  SIGPIPE is
+// ignored: a closed output pipe is seen as a failed write, which ends Tarn
+// quietly.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "console/console.h"
+#include "console/terminal.h"
 #include "driver/driver.h"
 
 namespace console {
 
-namespace {
-
-constexpr int ESC = 27;
-constexpr int CTRL_C = 3;
-constexpr int CTRL_D = 4;
-constexpr int DEL_KEY = 127;
-constexpr int ESCAPE_WAIT_MS = 30;   // time an ESC waits for the rest of a key sequence
-constexpr int TERMINAL_PUMP_INTERVAL = 256;
+namespace terminal {
 
 volatile sig_atomic_t breakRequested = 0;
+volatile sig_atomic_t redrawRequested = 0;
+
+namespace {
+
+constexpr int TERMINAL_PUMP_INTERVAL = 256;
+constexpr int NORMAL_ATTRIBUTE = BLACK + 16 * WHITE;
+constexpr int DEFAULT_WIDTH = 80;
+constexpr int ROW_TEXT_SIZE = 512;
+
+// ANSI colour numbers of Tarn's colours 0..7.
+constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct State {
     bool inputIsTerminal = false;
     bool outputIsTerminal[2] = {false, false};  // stdout, stderr
     // The attribute last sent to each terminal stream, and the wanted one.
     int sentAttribute[2] = {-1, -1};
-    int wantedAttribute = 0x70;
+    int wantedAttribute = NORMAL_ATTRIBUTE;
+    // Set while standard output shows a colour other than the normal one,
+    // so that a signal handler knows to reset it.
+    volatile sig_atomic_t colourShown = 0;
     // Which stream has unflushed output, so that switching streams keeps the
     // order in which things were written.
     int pendingStream = -1;
-    bool raw = false;
+    // The terminal modes: those found when raw mode was entered (restored on
+    // leaving it and by the signal handlers) and the raw ones.
+    volatile sig_atomic_t raw = 0;
     termios saved{};
-    bool insertMode = true;
+    termios rawModes{};
+    // A pipe that the signal handlers write a byte into, so that a wait for
+    // input that began just before the signal still wakes up.
+    int wakePipe[2] = {-1, -1};
+    FILE* editor = nullptr;
+    // What has been written on the terminal since the last line break.
+    char rowText[ROW_TEXT_SIZE] = {};
+    int rowTextLength = 0;
+    int rowColumns = 0;
+    int escape = 0;  // 0 outside an escape sequence, 1 after ESC, 2 inside "ESC ["
+    // What each caught fatal signal did before, given back before the
+    // signal is raised again.
+    struct sigaction previous[NSIG] = {};
 };
 State term;
 
-constexpr int NORMAL_ATTRIBUTE = BLACK + 16 * WHITE;
-
-// ANSI colour numbers of Tarn's colours 0..7.
-constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 FILE* streamFor(int which) { return which == 0 ? stdout : stderr; }
+
+// ---------------------------------------------------------------- closed output
+
+// A write to a closed pipe: the reader has gone, and so has every later
+// line of output, so Tarn ends without a word.  The exit status says that
+// output was lost.
+[[noreturn]] void endOnClosedOutput() {
+    restoreTerminal();
+    std::exit(1);
+}
+
+void checkWrite(FILE* f) {
+    if (errno == EPIPE) endOnClosedOutput();
+    std::clearerr(f);
+}
+
+void flushStream(FILE* f) {
+    if (std::fflush(f) == EOF) checkWrite(f);
+}
+
+// ---------------------------------------------------------------- output
 
 void sendAttribute(int which) {
     int a = term.wantedAttribute;
@@ -65,283 +109,72 @@ void sendAttribute(int which) {
         std::fputc('m', f);
     }
     term.sentAttribute[which] = a;
+    if (which == 0) term.colourShown = a != NORMAL_ATTRIBUTE;
+}
+
+void keepInRow(int ch) {
+    if (term.rowTextLength < ROW_TEXT_SIZE - 1) term.rowText[term.rowTextLength++] = static_cast<char>(ch);
+}
+
+// Follows what a character written to the terminal does to the current row,
+// so that the line editor knows the column it starts at (after the prompt)
+// and can draw the prompt again.  Escape sequences take no room; neither do
+// the continuation bytes of a UTF-8 character.
+void trackOutput(int ch) {
+    if (term.escape == 1) {
+        term.escape = ch == '[' ? 2 : 0;
+        keepInRow(ch);
+        return;
+    }
+    if (term.escape == 2) {
+        if (ch >= 0x40 && ch <= 0x7e) term.escape = 0;
+        keepInRow(ch);
+        return;
+    }
+    switch (ch) {
+    case '\n':
+    case '\r':
+        term.rowColumns = 0;
+        term.rowTextLength = 0;
+        return;
+    case 27: term.escape = 1; break;
+    case '\b':
+        if (term.rowColumns > 0) --term.rowColumns;
+        break;
+    case '\t': {
+        int width = screenWidth();
+        int column = term.rowColumns % width;
+        int stop = (column / 8 + 1) * 8;
+        term.rowColumns += (stop < width ? stop : width - 1) - column;
+        break;
+    }
+    default:
+        if (ch >= 32 && ch != 127 && (ch < 0x80 || ch >= 0xc0)) ++term.rowColumns;
+        break;
+    }
+    keepInRow(ch);
 }
 
 void terminalPutChar(int ch, bool errorStream) {
     int which = errorStream ? 1 : 0;
-    if (term.pendingStream >= 0 && term.pendingStream != which) std::fflush(streamFor(term.pendingStream));
+    if (term.pendingStream >= 0 && term.pendingStream != which) flushStream(streamFor(term.pendingStream));
     term.pendingStream = which;
-    if (term.outputIsTerminal[which] && term.sentAttribute[which] != term.wantedAttribute) sendAttribute(which);
-    std::fputc(ch, streamFor(which));
+    FILE* f = streamFor(which);
+    if (term.outputIsTerminal[which]) {
+        if (term.sentAttribute[which] != term.wantedAttribute) sendAttribute(which);
+        trackOutput(ch);
+    }
+    if (std::fputc(ch, f) == EOF) checkWrite(f);
 }
 
 void terminalFlush() {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flushStream(stdout);
+    flushStream(stderr);
     term.pendingStream = -1;
 }
 
 void terminalSetAttribute(int foreground, int background, bool bright) {
     term.wantedAttribute = foreground + 16 * background + (bright ? 128 : 0);
-}
-
-// ---------------------------------------------------------------- raw mode
-
-void enterRaw() {
-    if (term.raw || !term.inputIsTerminal) return;
-    if (tcgetattr(STDIN_FILENO, &term.saved) != 0) return;
-    termios raw = term.saved;
-    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~(IXON | ICRNL | INLCR);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) term.raw = true;
-}
-
-void leaveRaw() {
-    if (!term.raw) return;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &term.saved);
-    term.raw = false;
-}
-
-// Raw mode lasts exactly as long as one line or key is being read, however
-// that read is left (Enter, end of input, or an interrupt's jump).
-struct RawMode {
-    RawMode() { enterRaw(); }
-    ~RawMode() { leaveRaw(); }
-    RawMode(const RawMode&) = delete;
-    RawMode& operator=(const RawMode&) = delete;
-};
-
-void onBreakSignal(int) {
-    breakRequested = 1;
-    detail::pumpCountdown = 1;
-}
-
-void onFatalSignal(int sig) {
-    leaveRaw();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-// ---------------------------------------------------------------- keys
-
-int readByte(int timeoutMs) {
-    if (timeoutMs >= 0) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return -2;
-    }
-    unsigned char c;
-    for (;;) {
-        ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n == 1) return c;
-        if (n == 0) return EOF;
-        if (errno != EINTR) return EOF;
-    }
-}
-
-// Reads one key from the raw terminal and returns it as a console key code:
-// a character, or a negative editing key.  Sequences that are not
-// recognised are swallowed.
-int readTerminalKey() {
-    int c = readByte(-1);
-    if (c != ESC) return c == '\n' ? '\r' : c;
-    int c1 = readByte(ESCAPE_WAIT_MS);
-    if (c1 == -2 || c1 == EOF) return ESC;
-    if (c1 != '[' && c1 != 'O') return 0;
-    int c2 = readByte(ESCAPE_WAIT_MS);
-    switch (c2) {
-    case 'A': return KEY_UP;
-    case 'B': return KEY_DOWN;
-    case 'C': return KEY_RIGHT;
-    case 'D': return KEY_LEFT;
-    case 'H': return KEY_HOME;
-    case 'F': return KEY_END;
-    default: break;
-    }
-    if (c2 < '0' || c2 > '9') return 0;
-    int number = c2 - '0';
-    int c3;
-    while ((c3 = readByte(ESCAPE_WAIT_MS)) >= '0' && c3 <= '9') number = number * 10 + (c3 - '0');
-    while (c3 == ';' || (c3 >= '0' && c3 <= '9')) c3 = readByte(ESCAPE_WAIT_MS);  // modifiers
-    if (c3 != '~') return 0;
-    switch (number) {
-    case 1: case 7: return KEY_HOME;
-    case 2: return KEY_INSERT;
-    case 3: return KEY_DELETE;
-    case 4: case 8: return KEY_END;
-    default: return 0;
-    }
-}
-
-// ---------------------------------------------------------------- line editor
-
-void echo(const char* s, int n) { std::fwrite(s, 1, n, stdout); }
-void cursorBack(int n) {
-    if (n > 0) std::fprintf(stdout, "\033[%dD", n);
-}
-void cursorForward(int n) {
-    if (n > 0) std::fprintf(stdout, "\033[%dC", n);
-}
-
-struct LineEditor {
-    char* buf;
-    int pos = 0;
-    int len = 0;
-    int history = -1;
-
-    void erase() {
-        cursorBack(pos);
-        for (int i = 0; i < len; ++i) std::fputc(' ', stdout);
-        cursorBack(len);
-        pos = len = 0;
-        buf[0] = '\0';
-    }
-    void show(const char* text) {
-        if (text != buf) {
-            std::strncpy(buf, text, LINE_LENGTH);
-            buf[LINE_LENGTH] = '\0';
-        }
-        len = pos = static_cast<int>(std::strlen(buf));
-        echo(buf, len);
-    }
-    // Rewrites the line from index `from`, blanks `extra` trailing cells,
-    // and leaves the cursor at `pos`.
-    void redrawFrom(int from, int extra) {
-        echo(buf + from, len - from);
-        for (int i = 0; i < extra; ++i) std::fputc(' ', stdout);
-        cursorBack(len - from + extra - (pos - from));
-    }
-    void type(int c) {
-        if (pos >= LINE_LENGTH) return;
-        if (term.insertMode) {
-            if (len + 1 > LINE_LENGTH) return;
-            std::memmove(buf + pos + 1, buf + pos, len - pos + 1);
-            buf[pos] = static_cast<char>(c);
-            ++len;
-        } else {
-            buf[pos] = static_cast<char>(c);
-            if (pos == len) buf[++len] = '\0';
-        }
-        ++pos;
-        redrawFrom(pos - 1, 0);
-    }
-    void backspace() {
-        if (pos < 1) return;
-        std::memmove(buf + pos - 1, buf + pos, len - pos + 1);
-        --pos;
-        --len;
-        cursorBack(1);
-        redrawFrom(pos, 1);
-    }
-    void del() {
-        if (pos >= len) return;
-        std::memmove(buf + pos, buf + pos + 1, len - pos);
-        --len;
-        redrawFrom(pos, 1);
-    }
-    void recall(int slot) {
-        erase();
-        history = slot;
-        show(historyLine(slot));
-    }
-};
-
-// Returns false at the end of input (Ctrl+D on an empty line).
-bool editLine(char* buffer) {
-    RawMode raw;
-    LineEditor ed{buffer};
-    ed.show(buffer);
-    for (;;) {
-        std::fflush(stdout);
-        int key = readTerminalKey();
-        switch (key) {
-        case EOF:
-            return false;
-        case '\r':
-            cursorForward(ed.len - ed.pos);
-            std::fputs("\r\n", stdout);
-            std::fflush(stdout);
-            return true;
-        case CTRL_D:
-            if (ed.len == 0) {
-                std::fputs("\r\n", stdout);
-                return false;
-            }
-            ed.del();
-            break;
-        case CTRL_C:
-            cursorForward(ed.len - ed.pos);
-            std::fputs("\r\n", stdout);
-            buffer[0] = '\0';
-            breakRequested = 0;
-            leaveRaw();
-            driver::breakSignal();
-            return true;
-        case ESC: ed.erase(); break;
-        case 8:
-        case DEL_KEY: ed.backspace(); break;
-        case KEY_DELETE: ed.del(); break;
-        case KEY_LEFT:
-            if (ed.pos > 0) { cursorBack(1); --ed.pos; }
-            break;
-        case KEY_RIGHT:
-            if (ed.pos < ed.len) { cursorForward(1); ++ed.pos; }
-            break;
-        case KEY_HOME: cursorBack(ed.pos); ed.pos = 0; break;
-        case KEY_END: cursorForward(ed.len - ed.pos); ed.pos = ed.len; break;
-        case KEY_INSERT: term.insertMode = !term.insertMode; break;
-        case KEY_UP:
-            if (ed.history < HISTORY_LINES - 1 && historyLine(ed.history + 1)[0] != '\0') ed.recall(ed.history + 1);
-            break;
-        case KEY_DOWN:
-            if (ed.history > 0) ed.recall(ed.history - 1);
-            break;
-        default:
-            if (key >= 32 && key < 256 && key != DEL_KEY) ed.type(key);
-            break;
-        }
-    }
-}
-
-// Piped input: a line as it comes, characters past the limit dropped, no echo.
-bool readPipedLine(char* buffer) {
-    int n = 0, c;
-    while ((c = std::getchar()) != EOF && c != '\n') {
-        if (n < LINE_LENGTH) buffer[n++] = static_cast<char>(c);
-    }
-    buffer[n] = '\0';
-    if (n > 0 && buffer[n - 1] == '\r') buffer[--n] = '\0';
-    return !(c == EOF && n == 0);
-}
-
-bool terminalReadLine(char* buffer) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (term.inputIsTerminal) return editLine(buffer);
-    return readPipedLine(buffer);
-}
-
-int terminalGetKey() {
-    std::fflush(stdout);
-    if (!term.inputIsTerminal) {
-        int c = std::getchar();
-        return c == '\n' ? '\r' : c;
-    }
-    RawMode raw;
-    for (;;) {
-        int key = readTerminalKey();
-        if (key == KEY_INSERT) {
-            term.insertMode = !term.insertMode;
-            continue;
-        }
-        if (key == CTRL_C) {
-            leaveRaw();
-            driver::breakSignal();
-            continue;
-        }
-        if (key != 0) return key;
-    }
 }
 
 int terminalPump() {
@@ -358,35 +191,248 @@ void terminalClearScreen() {
     if (term.outputIsTerminal[0]) std::fputs("\033[2J\033[H", stdout);
 }
 
+bool terminalReadLine(char* buffer) {
+    terminalFlush();
+    return readLine(buffer);
+}
+
+int terminalGetKey() {
+    terminalFlush();
+    return getKey();
+}
+
 const Backend terminalBackend = {
     terminalPutChar, terminalFlush,  terminalSetAttribute, terminalReadLine,  terminalGetKey,
     terminalPump,    TERMINAL_PUMP_INTERVAL, noSelection, terminalClearScreen,
 };
 
+// ---------------------------------------------------------------- signals
+
+void wake() {
+    if (term.wakePipe[1] >= 0) {
+        ssize_t ignored = write(term.wakePipe[1], "", 1);
+        (void)ignored;  // a full pipe already wakes the wait
+    }
+}
+
+void drainWakePipe() {
+    char bytes[64];
+    while (read(term.wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// The parts of restoring the terminal that a signal handler may do.
+void restoreForSignal() {
+    if (term.raw) tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
+    if (term.colourShown) {
+        ssize_t ignored = write(STDOUT_FILENO, "\033[0m", 4);
+        (void)ignored;
+    }
+}
+
+void onBreakSignal(int) {
+    int savedErrno = errno;
+    breakRequested = 1;
+    detail::pumpCountdown = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void onResizeSignal(int) {
+    int savedErrno = errno;
+    if (!redrawRequested) redrawRequested = 1;
+    wake();
+    errno = savedErrno;
+}
+
+// Continued after a stop: raw mode back if a line was being read, and the
+// line drawn again below whatever the shell printed meanwhile.
+void onContinueSignal(int) {
+    int savedErrno = errno;
+    if (term.raw) tcsetattr(STDIN_FILENO, TCSANOW, &term.rawModes);
+    redrawRequested = 2;
+    wake();
+    errno = savedErrno;
+}
+
+void installHandler(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa{};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
+// A stop (Ctrl+Z outside raw mode, or kill -TSTP): the shell gets the
+// terminal in its normal mode, and the stop happens with the default action.
+// Raw mode comes back afterwards, also when the system discarded the stop
+// (as it does for a process group that no shell controls).
+void onStopSignal(int) {
+    int savedErrno = errno;
+    if (term.raw) tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
+    installHandler(SIGTSTP, SIG_DFL, 0);
+    raise(SIGTSTP);  // not blocked (SA_NODEFER): the process stops here
+    installHandler(SIGTSTP, onStopSignal, SA_RESTART | SA_NODEFER);
+    if (term.raw) tcsetattr(STDIN_FILENO, TCSANOW, &term.rawModes);
+    errno = savedErrno;
+}
+
+// Restores the terminal, then lets the signal do what it did before Tarn
+// caught it: a fault returns and faults again, anything else is raised anew.
+void onFatalSignal(int sig, siginfo_t* info, void*) {
+    int savedErrno = errno;
+    restoreForSignal();
+    sigaction(sig, &term.previous[sig], nullptr);
+    bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE) && info && info->si_code > 0;
+    if (!fault) raise(sig);
+    errno = savedErrno;
+}
+
+void catchFatalSignal(int sig) {
+    struct sigaction old{};
+    if (sigaction(sig, nullptr, &old) != 0) return;
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;  // ignored on purpose (nohup)
+    term.previous[sig] = old;
+    struct sigaction sa{};
+    sa.sa_sigaction = onFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
+    sigaction(sig, &sa, nullptr);
+}
+
+// A stack overflow is a SIGSEGV with no stack left to handle it on, so the
+// handlers run on a stack of their own (unless one is set up already, as
+// the sanitizers do).
+void provideSignalStack() {
+    static char signalStack[64 * 1024];
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+    stack_t ss{};
+    ss.ss_sp = signalStack;
+    ss.ss_size = sizeof signalStack;
+    sigaltstack(&ss, nullptr);
+}
+
+void installSignals() {
+    if (pipe(term.wakePipe) == 0) {
+        for (int fd : term.wakePipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    } else {
+        term.wakePipe[0] = term.wakePipe[1] = -1;
+    }
+    // Interrupted system calls restart; the waits for input use poll, which
+    // returns on a signal all the same.
+    installHandler(SIGINT, onBreakSignal, SA_RESTART);
+    installHandler(SIGWINCH, onResizeSignal, SA_RESTART);
+    installHandler(SIGCONT, onContinueSignal, SA_RESTART);
+    installHandler(SIGTSTP, onStopSignal, SA_RESTART | SA_NODEFER);
+    installHandler(SIGPIPE, SIG_IGN, 0);
+    provideSignalStack();
+    for (int sig : {SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,
+                    SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS})
+        catchFatalSignal(sig);
+}
+
+FILE* openEditorStream() {
+    if (term.outputIsTerminal[0]) return stdout;
+    if (term.outputIsTerminal[1]) return stderr;
+    if (!term.inputIsTerminal) return nullptr;
+    const char* name = ttyname(STDIN_FILENO);
+    int fd = name ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (!f && fd >= 0) close(fd);
+    return f;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- shared with the input side
+
+bool inputIsTerminal() { return term.inputIsTerminal; }
+
+void enterRaw() {
+    if (term.raw || !term.inputIsTerminal) return;
+    if (tcgetattr(STDIN_FILENO, &term.saved) != 0) return;
+    termios raw = term.saved;
+    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~(IXON | ICRNL | INLCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    term.rawModes = raw;
+    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) term.raw = 1;
+}
+
+void leaveRaw() {
+    if (!term.raw) return;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &term.saved);
+    term.raw = 0;
+}
+
+Wake waitForInput() {
+    for (;;) {
+        if (breakRequested) return Wake::BREAK;
+        if (redrawRequested) return Wake::REDRAW;
+        pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {term.wakePipe[0], POLLIN, 0}};
+        int n = poll(p, term.wakePipe[0] >= 0 ? 2 : 1, -1);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Wake::INPUT;  // the read that follows reports what is wrong
+        }
+        if (term.wakePipe[0] >= 0 && (p[1].revents & POLLIN)) drainWakePipe();
+        if (p[0].revents && !breakRequested && !redrawRequested) return Wake::INPUT;
+    }
+}
+
+FILE* editorStream() { return term.editor; }
+
+int screenWidth() {
+    winsize ws{};
+    int fd = term.editor ? fileno(term.editor) : STDOUT_FILENO;
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    return DEFAULT_WIDTH;
+}
+
+RowText currentRow() {
+    term.rowText[term.rowTextLength] = '\0';
+    return RowText{term.rowText, term.rowColumns};
+}
+
+void noteLineEnded() {
+    term.rowColumns = 0;
+    term.rowTextLength = 0;
+    term.escape = 0;
+}
+
+}  // namespace terminal
+
+using namespace terminal;
+
+void discardBreakRequest() { breakRequested = 0; }
 
 void restoreTerminal() {
     leaveRaw();
-    if (term.outputIsTerminal[0] && term.sentAttribute[0] != NORMAL_ATTRIBUTE && term.sentAttribute[0] != -1)
+    if (term.outputIsTerminal[0] && term.sentAttribute[0] != NORMAL_ATTRIBUTE && term.sentAttribute[0] != -1) {
         std::fputs("\033[0m", stdout);
+        term.sentAttribute[0] = NORMAL_ATTRIBUTE;
+        term.colourShown = 0;
+    }
     std::fflush(stdout);
+    if (term.editor && term.editor != stdout) std::fflush(term.editor);
 }
 
 void installTerminal() {
     term.inputIsTerminal = isatty(STDIN_FILENO);
     term.outputIsTerminal[0] = isatty(STDOUT_FILENO);
     term.outputIsTerminal[1] = isatty(STDERR_FILENO);
+    term.editor = openEditorStream();
     // Output is flushed before every read and at the end of each command, so
     // both streams may be fully buffered in between.
     static char outBuffer[8192], errBuffer[4096];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
-
-    struct sigaction sa{};
-    sa.sa_handler = onBreakSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, onFatalSignal);
+    installSignals();
     std::atexit(restoreTerminal);
     installBackend(&terminalBackend);
 }

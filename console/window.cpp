@@ -397,6 +397,7 @@ void redrawLine(HWND hwnd, ConsoleState& s, int oldPosition, int blanks) {
     for (int i = 0; i < blanks; ++i) windowPutChar(hwnd, s, ' ');
     cursorBack(s, s.editLength + blanks - s.editPosition);
     positionCaret(hwnd, s);
+    scrollCursorIntoView(hwnd, s);
 }
 
 void paste(HWND hwnd, ConsoleState& s) {
@@ -561,6 +562,22 @@ void clearSelection(HWND hwnd, ConsoleState& s) {
     updateWindow(hwnd);
 }
 
+void scrollCursorIntoView(HWND hwnd, ConsoleState& s) {
+    // A bar moves only when the cursor lies outside the cells it shows; the
+    // thumb position keeps the offset within the bar's range.
+    auto bring = [hwnd](unsigned message, int at, int offset, int visible) {
+        if (visible <= 0) return;
+        int target = offset;
+        if (at <= offset)
+            target = at - 1;
+        else if (at > offset + visible)
+            target = at - visible;
+        if (target != offset) sendMessage(hwnd, message, makeWParam(SB_THUMBPOSITION, target), 0);
+    };
+    bring(WM_VSCROLL, s.cursorRow, s.verticalOffset, s.visibleRows);
+    bring(WM_HSCROLL, s.cursorColumn, s.horizontalOffset, s.visibleColumns);
+}
+
 void clearScreenOf(HWND hwnd, ConsoleState& s) {
     const size_t cells = static_cast<size_t>(s.rows) * static_cast<size_t>(s.columns);
     std::memset(cellChars(s), ' ', cells);
@@ -648,6 +665,10 @@ LRESULT TEXTWNDPROC(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
         return selectionInLine(*s, &first, &last) ? 1 : 0;
     }
     case WM_CANPASTE: return isClipboardTextAvailable() ? 1 : 0;
+    case WM_TYPEDPART:
+        s->typedInFlight = 0;
+        feedTypedText(hwnd, *s);
+        return 0;
     default: return defWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -10,7 +10,9 @@
 // installWindowConsole puts under the console operations of console.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -24,6 +26,9 @@ enum : unsigned {
     WM_CANCUT = platform::WM_USER + 2,    // ... inside the line being edited
     WM_CANCLEAR = platform::WM_USER + 3,  // same as WM_CANCUT
     WM_CANPASTE = platform::WM_USER + 4,  // the clipboard holds text
+    // Posted after each part of the text typed by typeText: that part has
+    // arrived, the next may follow.
+    WM_TYPEDPART = platform::WM_USER + 5,
 };
 
 // Commands of the context menu, sent to the parent window.
@@ -87,6 +92,12 @@ struct ConsoleState {
     std::int16_t editPosition = 0, editLength = 0;
     std::int16_t controlDown = 0, shiftDown = 0;  // modifier state from key messages
     std::int16_t dragScrolling = 0;         // keep scrolling while dragging outside
+    // Text typed on the user's behalf (typeText) that has not been posted
+    // yet: it goes in as room appears in the keyboard buffer, one part in
+    // flight at a time.
+    std::string typed;
+    std::size_t typedNext = 0;              // the next character of `typed` to post
+    std::int16_t typedInFlight = 0;         // a part is posted and has not all arrived
 };
 
 // ---------------------------------------------------------------- the window
@@ -119,6 +130,8 @@ void positionCaret(platform::HWND hwnd, ConsoleState& s);
 int setCaretWanted(platform::HWND hwnd, ConsoleState& s, int wanted);  // returns the previous value
 void toggleInsertMode(platform::HWND hwnd, ConsoleState& s);
 void clearSelection(platform::HWND hwnd, ConsoleState& s);
+// Scrolls the view so that the cursor's cell shows.
+void scrollCursorIntoView(platform::HWND hwnd, ConsoleState& s);
 void clearScreenOf(platform::HWND hwnd, ConsoleState& s);
 
 // Writing into the window (window_output.cpp).
@@ -146,7 +159,9 @@ const char* windowSelectedText();
 void windowClearScreen();
 
 // Types text into the keyboard buffer as character messages, a newline
-// as Enter, as if the user had typed it.
+// as Enter, as if the user had typed it.  Text longer than the room in the
+// buffer waits and goes in as the console consumes keys, so none is lost.
 void typeText(platform::HWND hwnd, const char* text);
+void feedTypedText(platform::HWND hwnd, ConsoleState& s);  // posts the next part when there is room
 
 }  // namespace console

@@ -1,5 +1,6 @@
 // The console window as the console backend: the line editor with the
 // history, keys out of the keyboard buffer, and the message pump.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,8 @@ struct LineEditor {
     }
 };
 
+bool isTypable(int key) { return key >= ' ' && key <= 0xff && key != 0x7f; }
+
 // Line input stays marked active exactly while a line is being read, also
 // when a jump leaves the editor from inside the pump.
 struct LineInputScope {
@@ -202,13 +205,15 @@ bool windowReadLine(char* buffer) {
     LineEditor ed{hwnd, s, buffer};
     ed.display();
     for (;;) {
+        // The whole code: characters are 0..255 and editing keys negative,
+        // so that a typed 0xD2..0xDD is never taken for an editing key.
         const int key = windowGetKey();
         if (consoleStateOf(hwnd) != s) return false;
-        const signed char k = static_cast<signed char>(key & 0xff);
-        switch (k) {
+        switch (key) {
         case ENTER:
             ed.forward(ed.length() - ed.position() + 1);
             windowPutChar(hwnd, *s, '\n');
+            scrollCursorIntoView(hwnd, *s);
             return true;
         case ESCAPE:
             ed.erase();
@@ -243,9 +248,15 @@ bool windowReadLine(char* buffer) {
             if (ed.history > 0) ed.recall(ed.history - 1);
             break;
         default:
-            if (k >= 0) ed.type(k);  // other negative codes are keys the editor does not know
+            // Characters are typed as on the terminal: the printable ones,
+            // codes from 128 up included.  Other control codes and the
+            // editing keys the editor does not know are ignored.
+            if (isTypable(key)) ed.type(key);
             break;
         }
+        // A key that edits the line shows where it is edited, also when
+        // the view was scrolled away from it.
+        scrollCursorIntoView(hwnd, *s);
     }
 }
 
@@ -255,6 +266,7 @@ int windowGetKey() {
         ConsoleState* s = stateNow();
         if (!s) return EOF;
         while (s->keyCount == 0) {
+            feedTypedText(theConsole, *s);
             waitAndDispatch();
             s = stateNow();
             if (!s) return EOF;
@@ -313,10 +325,30 @@ void installWindowConsole(HWND hwnd) {
 }
 
 void typeText(HWND hwnd, const char* text) {
-    for (const char* p = text; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
+    ConsoleState* s = consoleStateOf(hwnd);
+    if (!s || !text) return;
+    s->typed += text;
+    feedTypedText(hwnd, *s);
+}
+
+// Posted, not sent, so that the text keeps its place among the messages
+// already waiting; the marker behind each part tells when it has arrived,
+// and only then is the room for the next part known.
+void feedTypedText(HWND hwnd, ConsoleState& s) {
+    if (s.typedInFlight || s.typedNext >= s.typed.size()) return;
+    const int room = KEYBOARD_BUFFER_LIMIT - s.keyCount;
+    if (room <= 0) return;
+    const std::size_t end = std::min(s.typed.size(), s.typedNext + static_cast<std::size_t>(room));
+    for (; s.typedNext < end; ++s.typedNext) {
+        const unsigned char c = static_cast<unsigned char>(s.typed[s.typedNext]);
         postMessage(hwnd, WM_CHAR, c == '\n' ? ENTER : c, 1);
     }
+    if (s.typedNext == s.typed.size()) {
+        s.typed.clear();
+        s.typedNext = 0;
+    }
+    s.typedInFlight = 1;
+    postMessage(hwnd, WM_TYPEDPART, 0, 0);
 }
 
 }  // namespace console

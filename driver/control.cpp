@@ -4,6 +4,7 @@
 #include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
+#include "driver/internal.h"
 #include "input/input.h"
 #include "machine/machine.h"
 #include "prims/prims.h"
@@ -36,9 +37,12 @@ int broadcastControl(int code) {
 void control(int code) {
     switch (code) {
     case RESET:
+        dropBreakRequests();
         console::setKeyMode(false);
         setCursor(ARROW_CURSOR);
+        resetEvaluation();
         break;
+    case MARK: markEvaluationRoots(); break;
     case BREAK:
         console::setKeyMode(false);
         setCursor(ARROW_CURSOR);

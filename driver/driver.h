@@ -25,6 +25,9 @@ void control(int code);
 // ---------------------------------------------------------------- start-up
 
 [[noreturn]] void interpreterMain(int argc, char** argv);
+// tarn-run: loads the script named by the one argument, runs its main and
+// exits 0 when it ran to the end, 1 on any error.
+[[noreturn]] void runProgram(int argc, char** argv);
 
 // Command codes returned by readCommand.
 enum Command {

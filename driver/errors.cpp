@@ -50,7 +50,11 @@ void errorHeader(int line) {
     if (state.haveCurrentFile) {
         console::streamPrintf(stderr, " \"%s\"", state.currentFile.c_str());
         setLastEdit(state.currentFile.c_str(), line);
-        if (line != 0) console::streamPrintf(stderr, " (line %d)", line);
+        // A line kept clamped at the limit shows that it is the limit or later.
+        if (line == storage::LINE_LIMIT)
+            console::streamPrintf(stderr, " (line %d+)", line);
+        else if (line != 0)
+            console::streamPrintf(stderr, " (line %d)", line);
         setCurrentFile(nullptr);
     }
     console::streamPrintf(stderr, ": ");
@@ -106,6 +110,11 @@ bool setBreakEnabled(bool enabled) {
 
 bool breakEnabled() { return state.breakEnabled; }
 
+void dropBreakRequests() {
+    state.breakPending = false;
+    console::discardBreakRequest();
+}
+
 void breakSignal() {
     if (state.breakEnabled)
         interrupt();
@@ -113,15 +122,17 @@ void breakSignal() {
         state.breakPending = true;
 }
 
+// The progress line is ended first, so that "{Interrupted!}" stands on a
+// line of its own.
 void interrupt() {
     showMessageBox("Interrupted!");
+    endProgressLine();
     console::consoleSetForeground(console::ERROR_COLOUR);
     console::streamPrintf(stdout, "{Interrupted!}\n");
     console::consoleSetForeground(console::NORMAL_COLOUR);
     state.breakPending = false;
     state.breakEnabled = true;
     broadcastControl(BREAK);
-    endProgressLine();
     printPendingStatistics();
     console::streamFlush(stdout);
     console::clearInputState();

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
 #include "input/input.h"
+#include "machine/machine.h"
 #include "output/output.h"
+#include "prims/prims.h"
 #include "static/analysis.h"
 #include "storage/storage.h"
 #include "types/types.h"
@@ -24,8 +27,46 @@ constexpr int NAMES_WIDTH = 79;  // a listing line ends before this column
 
 struct State {
     std::string evaluationModule;  // empty: the last module loaded
+    bool statisticsPending = false;  // an evaluation has not printed its statistics yet
+    // The expression being wrapped and its type, held for the collector
+    // from type checking until the statistics are printed.
+    Cell expression = NIL;
+    Cell type = NIL;
+    Cell printer = NIL;  // the printing application while it is built
+    // tarn-run: nothing of the interpreter's own follows the program's output.
+    bool programOutputOnly = false;
 };
 State state;
+
+// "s" unless the count is exactly one.
+const char* plural(long count) { return count == 1 ? "" : "s"; }
+
+bool isIOType(Cell type) {
+    Cell t = types::isScheme(type) ? types::schemeBody(type) : type;
+    return isAp(t) && fst(t) == types::builtins().typeIO;
+}
+
+// An evaluation error: the whole report in the error colour, with detail
+// lines for the expression and its type in the given order.
+[[noreturn]] void evaluationError(const char* message, const char* firstLabel, Cell first, bool firstIsType,
+                                  const char* secondLabel, Cell second) {
+    console::consoleSetForeground(console::ERROR_COLOUR);
+    errorHeader(0);
+    console::streamPrintf(stderr, "%s", message);
+    console::streamPrintf(stderr, "\n*** %s: ", firstLabel);
+    if (firstIsType)
+        output::printType(stderr, first);
+    else
+        output::printExpression(stderr, first);
+    console::streamPrintf(stderr, "\n*** %s: ", secondLabel);
+    if (firstIsType)
+        output::printExpression(stderr, second);
+    else
+        output::printType(stderr, second);
+    console::streamPrintf(stderr, "\n");
+    console::consoleSetForeground(console::NORMAL_COLOUR);
+    errorEnd();
+}
 
 // Make the evaluation module current, forget the current file, take a
 // temporary mark and read the expression on the rest of the line.
@@ -76,14 +117,109 @@ std::string objToStr(Module m, Cell object) {
     return std::string(textString(module(owner).text)) + "." + text;
 }
 
-// The expression is read, checked and typed, so that its errors are
-// reported; running it needs the compiler and the machine, which Tarn does
-// not have yet.
+// An expression at the prompt: a value is shown (through its Show
+// instance, or the built-in printer when "u" is off) by the action that
+// writes its text, an action is run as it is; either runs under tarnIORun.
 void evaluateCommand() {
     commonStart();
-    types::typeCheckExp(true);
-    errorMessage(0, "Evaluation of expressions is not available in this version of Tarn");
+    Cell& type = state.type;
+    Cell& e = state.expression;
+    type = types::typeCheckExp(true);
+    e = types::typedExpression();
+    Cell body = types::isScheme(type) ? types::schemeBody(type) : type;
+    if (types::isQualified(body))
+        evaluationError("Unresolved overloading", "type       ", type, true, "expression ", e);
+
+    const types::Builtins& b = types::builtins();
+    const prims::InternalNames& n = prims::names();
+    if (!isIOType(type)) {
+        // Every partial result is stored in a root before the next
+        // allocation.  The dictionary is held by its instance.
+        Cell& printer = state.printer;
+        printer = n.print;
+        if (toggle('u')) {
+            Cell dict = types::dictionaryForShow(b.classShow, type);
+            if (dict == NIL)
+                evaluationError("Cannot find \"show\" function for:", "expression ", e, false, "of type    ", type);
+            printer = ap(b.nameShowsPrec, dict);
+        }
+        printer = ap(printer, makeInt(0));
+        printer = ap(printer, e);
+        printer = ap(printer, b.nameNil);
+        e = ap(n.tarnPutStr, printer);
+        printer = NIL;
+    }
+    e = ap(n.tarnIORun, e);
+
+    int32_t code = compiler::compileExpression(e);
+    e = NIL;
+    stackPointer() = -1;
+    machine::runCode(code, -1);
+
+    machine::reductionCount = 0;
+    clearAllocationCount();
+    clearCollectionCount();
+    state.statisticsPending = true;
+    setStackScan(false);
+    Cell failed = machine::evalCatching(stackAt(0));
+    if (failed != NIL) prims::reportProgramError("Program execution", failed);
+    stackPointer() = -1;
+
+    if (toggle('t') && !state.programOutputOnly) {
+        console::streamPrintf(stdout, " :: ");
+        output::printType(stdout, type);
+    }
+    type = NIL;
+    printStatistics();
 }
+
+void setProgramOutputOnly(bool on) { state.programOutputOnly = on; }
+
+void markEvaluationRoots() {
+    state.expression = markLive(state.expression);
+    state.type = markLive(state.type);
+    state.printer = markLive(state.printer);
+}
+
+void resetEvaluation() {
+    state.expression = NIL;
+    state.type = NIL;
+    state.printer = NIL;
+    state.statisticsPending = false;
+}
+
+// The end of an evaluation's output, printed once whether it ended
+// normally, by an error or by an interruption: a newline, the counts with
+// "s" on, and a collection that gives back what the evaluation used.  For
+// tarn-run nothing follows a program that ran to its end, and an error
+// report only starts on a line of its own (on standard error, with it).
+void finishEvaluation(bool normalEnd) {
+    if (!state.statisticsPending) return;
+    state.statisticsPending = false;
+    if (state.programOutputOnly) {
+        if (!normalEnd) console::streamPrintf(stderr, "\n");
+    } else {
+        console::streamPrintf(stdout, "\n");
+        if (toggle('s')) {
+            long reductions = machine::reductionCount;
+            long cells = allocationCount();
+            int collections = collectionCount();
+            console::streamPrintf(stdout, "(%lu reduction%s, ", static_cast<unsigned long>(reductions),
+                                  plural(reductions));
+            console::streamPrintf(stdout, "%lu cell%s", static_cast<unsigned long>(cells), plural(cells));
+            if (collections > 0)
+                console::streamPrintf(stdout, ", %u garbage collection%s", static_cast<unsigned>(collections),
+                                      plural(collections));
+            console::streamPrintf(stdout, ")\n");
+        }
+    }
+    console::streamFlush(stdout);
+    collectGarbage();
+}
+
+void printStatistics() { finishEvaluation(true); }
+
+void printPendingStatistics() { finishEvaluation(false); }
 
 // ":type e": the expression and its type, without defaulting.
 void typeCommand() {

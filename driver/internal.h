@@ -7,6 +7,12 @@
 
 namespace driver {
 
+// ---------------------------------------------------------------- interruption
+
+// Drops a break that is held or not yet passed on: called when a command
+// has ended, so that a late break can never end the next one.
+void dropBreakRequests();
+
 // ---------------------------------------------------------------- options
 
 void applyOptionString(const char* text);
@@ -52,8 +58,15 @@ const char* evaluationModuleName();
 void setEvaluationModule(const char* name);
 std::string objToStr(storage::Module m, storage::Cell object);
 void evaluateCommand();
+void printStatistics();
+// No newline, type or statistics after the program's own output.
+void setProgramOutputOnly(bool on);
+// The evaluation's part of the driver's control step.
+void markEvaluationRoots();
+void resetEvaluation();
 void typeCommand();
 void namesCommand();
 void moduleCommand();
+void infoCommand();
 
 }  // namespace driver

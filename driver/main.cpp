@@ -40,6 +40,10 @@ const char* const banner[] = {
 struct State {
     std::string projectArgument;
     bool haveProjectArgument = false;
+    // The fatal message for an error during start-up: which option string
+    // was being applied, so that a stale TARNFLAGS or a mistyped argument
+    // can be found, and once they are applied the prelude.
+    std::string startupFailure = "Unable to load prelude";
 };
 State state;
 
@@ -106,6 +110,7 @@ void collectCommand() {
 void readProgramArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        state.startupFailure = std::string("Bad argument \"") + arg + "\" on the command line";
         if (std::strcmp(arg, "+") == 0 && i + 1 < argc) {
             if (state.haveProjectArgument) errorMessage(0, "Multiple project filenames on command line");
             state.projectArgument = argv[++i];
@@ -121,8 +126,10 @@ void initialise(int argc, char** argv) {
     setOptionDefaults();
     applyOptionString(BUILT_IN_OPTIONS);
     const char* flags = std::getenv("TARNFLAGS");
+    state.startupFailure = std::string("Bad option in TARNFLAGS=\"") + (flags ? flags : "") + "\"";
     applyOptionString(flags ? flags : "");
     readProgramArguments(argc, argv);
+    state.startupFailure = "Unable to load prelude";
 
     char prelude[PATH_MAX];
     if (!resolveScriptPath(nullptr, "Prelude.hs", prelude)) {
@@ -179,7 +186,7 @@ bool runCommand() {
     case QUIT: return false;
     case SYSTEM: notAvailable("The shell escape");
     case CHGDIR: notAvailable("The change directory command");
-    case INFO: notAvailable("The info command");
+    case INFO: infoCommand(); break;
     case COLLECT: collectCommand(); break;
     case SETMODULE: moduleCommand(); break;
     case NOCMD: break;
@@ -191,9 +198,10 @@ void commandLoop(int argc, char** argv) {
     bool jumped = false;
     for (;;) {
         try {
+            dropBreakRequests();  // meant for the command that has just ended
             setBreakEnabled(true);
             if (scriptsRead() == 0) {
-                if (jumped) fatalError("Unable to load prelude");
+                if (jumped) fatalError(state.startupFailure.c_str());
                 initialise(argc, argv);
             }
             for (;;) {
@@ -212,10 +220,6 @@ void commandLoop(int argc, char** argv) {
 }
 
 }  // namespace
-
-// Statistics are printed after an evaluation; nothing is evaluated yet, so
-// none are ever pending.
-void printPendingStatistics() {}
 
 void interpreterMain(int argc, char** argv) {
     int stackBase = 0;

@@ -25,10 +25,43 @@ namespace {
 
 constexpr int CONSOLE_WIDTH = 80;
 
+// What the loader notes of a file to tell whether it changed: the whole
+// modification time (an edit within the second of the last read counts)
+// with the size and the file's identity (an editor may write a new file
+// in its place).  A file that cannot be examined has the empty stamp.
+struct FileStamp {
+    bool exists = false;
+    bool regular = false;  // only a regular file is read as a script
+    struct timespec modified = {};
+    off_t size = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+bool sameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.exists == b.exists && a.regular == b.regular && a.modified.tv_sec == b.modified.tv_sec &&
+           a.modified.tv_nsec == b.modified.tv_nsec && a.size == b.size && a.device == b.device &&
+           a.inode == b.inode;
+}
+
+FileStamp stampOf(const std::string& name) {
+    FileStamp stamp;
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.regular = S_ISREG(st.st_mode);
+    stamp.modified = st.st_mtim;
+    stamp.size = st.st_size;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    return stamp;
+}
+
 struct ScriptEntry {
-    std::string name;   // full file name
-    long modified = 0;  // modification time when the script was read
+    std::string name;  // full file name
+    FileStamp stamp;   // the file as it was when the script was read
     bool postponed = false;
+    bool chased = false;  // queued by import chasing, not named by the user
 };
 
 struct State {
@@ -52,16 +85,9 @@ bool isReadableFile(const std::string& name) {
     return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(name.c_str(), R_OK) == 0;
 }
 
-long modificationTime(const std::string& name) {
+bool isDirectory(const std::string& name) {
     struct stat st;
-    if (stat(name.c_str(), &st) != 0) return 0;
-    return static_cast<long>(st.st_mtime);
-}
-
-long fileSize(const std::string& name) {
-    struct stat st;
-    if (stat(name.c_str(), &st) != 0) return 0;
-    return static_cast<long>(st.st_size);
+    return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A name given to Tarn may use '\' for '/'.
@@ -106,13 +132,17 @@ void dropTablesTo(int mark) {
 }
 
 // Reads one script: 1 when it was read, 0 when its imports were queued
-// before it and it must be read again after them.
-int readScript(const char* name, long size) {
+// before it and it must be read again after them.  A directory, a device
+// or a pipe is not a script, and reading one would find nothing (or wait
+// for ever), so only a regular file is opened.
+int readScript(const char* name, FileStamp stamp) {
     setCurrentFile(name);
     console::consolePumpMessages();
     setCursor(BUSY_CURSOR);
     console::streamPrintf(stdout, "Reading file \"%s\":\n", name);
     setLastEdit(name, 0);
+    if (!stamp.regular) errorMessage(0, "Unable to open file \"%s\"", name);
+    long size = static_cast<long>(stamp.size);
     state.importsChased = false;
     input::parseScript(name, size);
     if (state.importsChased) return 0;
@@ -120,6 +150,21 @@ int readScript(const char* name, long size) {
     if (analysis::typeHooks().typeCheckScript) analysis::typeHooks().typeCheckScript();
     setCurrentFile(nullptr);
     return 1;
+}
+
+// An import that could not be read is forgotten before the next attempt.
+// Its importer still waits after it and looks for the module afresh, so a
+// file created or put back since, perhaps under another of the names tried
+// (B.hs where B was looked for), is found.
+void forgetUnreadableImports() {
+    int kept = state.scriptsRead;
+    for (int i = state.scriptsRead; i < state.namesUsed; ++i) {
+        if (state.scripts[i].chased && !stampOf(state.scripts[i].name).regular) continue;
+        if (kept != i) state.scripts[kept] = state.scripts[i];
+        ++kept;
+    }
+    for (int i = kept; i < state.namesUsed; ++i) state.scripts[i] = ScriptEntry{};
+    state.namesUsed = kept;
 }
 
 }  // namespace
@@ -212,20 +257,20 @@ void dropScriptNamesFrom(int n) {
 void readScriptFiles(int n) {
     setCursor(BUSY_CURSOR);
     for (int i = n; i < state.scriptsRead; ++i) {
-        if (modificationTime(state.scripts[i].name) != state.scripts[i].modified) {
+        if (!sameStamp(stampOf(state.scripts[i].name), state.scripts[i].stamp)) {
             dropTablesTo(i - 1);
             state.scriptsRead = i;
             break;
         }
     }
     for (int i = state.scriptsRead; i < SCRIPT_CAPACITY; ++i) state.scripts[i].postponed = false;
+    forgetUnreadableImports();
     while (state.scriptsRead < state.namesUsed) {
         int i = state.scriptsRead;
         ScriptEntry& e = state.scripts[i];
-        e.modified = modificationTime(e.name);
-        long size = fileSize(e.name);
+        e.stamp = stampOf(e.name);
         if (i > 0) storage::addScriptMark(e.name.c_str());
-        if (readScript(e.name.c_str(), size))
+        if (readScript(e.name.c_str(), e.stamp))
             state.scriptsRead = i + 1;
         else
             dropTablesTo(i - 1);
@@ -251,7 +296,7 @@ bool chaseImports(storage::Cell imports) {
         if (j == state.namesUsed) {
             if (state.namesUsed >= SCRIPT_CAPACITY)
                 errorMessage(0, "Too many module files (maximum of %d allowed)", SCRIPT_CAPACITY);
-            state.scripts[state.namesUsed++] = ScriptEntry{f, 0, false};
+            state.scripts[state.namesUsed++] = ScriptEntry{f, FileStamp{}, false, true};
             j = state.namesUsed - 1;
         } else if (state.scripts[j].postponed) {
             errorMessage(0, "Recursive import dependency between \"%s\" and \"%s\"", state.scripts[c].name.c_str(),
@@ -286,6 +331,10 @@ void loadProject(const char* name) {
     forgetProject();
     state.project = projectName;
     state.haveProject = true;
+    // A directory opens as a stream with nothing in it: say it cannot be
+    // read rather than that the project is empty.
+    if (isDirectory(projectName))
+        errorMessage(0, "Unable to open project file \"%s\"", projectName.c_str());
     input::openProjectInput(projectName.c_str());
     setCurrentFile(projectName.c_str());
     dropScriptNamesFrom(1);
@@ -342,7 +391,10 @@ void setGoal(const char* text, long total) {
     console::streamFlush(stdout);
 }
 
+// Called once per binding of the long phases, so it is where they let the
+// pump run.
 void soFar(long n) {
+    console::consolePumpMessages();
     if (!state.progressActive || !toggle('.')) return;
     long target = n * state.width / state.goal;
     if (target > state.width) target = state.width;

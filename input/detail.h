@@ -157,7 +157,16 @@ bool stopForImports();       // true: the loader reads the imports first
 Cell currentModuleIdent();   // the current module's name as a constructor identifier
 Cell findImportedScript(Cell stringLiteral);
 void loadExtraPrimitives(int line);
-Cell buildTuple(Cell components);  // components last first, rewritten in place
+// Tuples.  A tuple of arity n is the cell n + 201 and the tuple cells end
+// at 300, so a tuple has at most MAX_TUPLE_ARITY components; a bigger one
+// is a syntax error in the given context ("expression" or "type
+// expression").  buildTuple takes the components last first and rewrites
+// the list in place; tupleConstructor takes the arity counted by the
+// commas of (,,...), which oneMoreComponent counts up to one past the
+// limit and no further.
+Cell buildTuple(Cell components, const char* context);
+Cell tupleConstructor(Cell arity, const char* context);
+Cell oneMoreComponent(Cell arity);
 
 // Parse-time checks and fixity resolution (called by rule actions).
 Cell checkPrecedence(Cell number);

@@ -50,7 +50,7 @@ Cell reverseSlot(int slot, Cell list);
 
 inline Cell tagged(Cell tag, Cell x) { return makePair(tag, x); }
 inline Cell single(Cell x) { return cons(x, NIL); }
-inline int lineOf(Cell lineCell) { return intValue(lineCell); }
+inline int lineOf(Cell lineCell) { return lineValue(lineCell); }
 
 }  // namespace
 }
@@ -468,9 +468,9 @@ simpleType
     | '(' ARROW ')'                     { $$ = yield(@0, @$, builtin(Builtin::ARROW_TYPE)); }
     | '(' funType ')'                   { $$ = yield(@0, @$, $2); }
     | '(' conType ')'                   { $$ = yield(@0, @$, $2); }
-    | '(' commas ')'                    { $$ = yield(@0, @$, $2); }
-    | '(' conTypes2 ')'                 { $$ = yield(@0, @$, buildTuple($2)); }
-    | '(' tupleTypes ')'                { $$ = yield(@0, @$, buildTuple($2)); }
+    | '(' commas ')'                    { $$ = yield(@0, @$, tupleConstructor($2, "type expression")); }
+    | '(' conTypes2 ')'                 { $$ = yield(@0, @$, buildTuple($2, "type expression")); }
+    | '(' tupleTypes ')'                { $$ = yield(@0, @$, buildTuple($2, "type expression")); }
     | '(' recordFields ')'              { recordsDisabled("a type"); }
     | '(' recordFields '|' type ')'     { recordsDisabled("a type"); }
     | '[' type ']'                      { $$ = yield(@0, @$, ap(builtin(Builtin::LIST_TYPE), $2)); }
@@ -478,9 +478,11 @@ simpleType
     | '_'                               { $$ = yield(@0, @$, mkVar(newVarText())); }
     ;
 
+/* The arity of a tuple constructor (,,...) as an integer; the tuple
+   constructor itself is made where the parentheses close. */
 commas
-    : commas ','                        { $$ = yield(@0, @$, makeTuple(tupleArity($1) + 1)); }
-    | ','                               { $$ = yield(@0, @$, makeTuple(2)); }
+    : commas ','                        { $$ = yield(@0, @$, oneMoreComponent($1)); }
+    | ','                               { $$ = yield(@0, @$, makeInt(2)); }
     ;
 
 conTypes2
@@ -715,14 +717,14 @@ aexp
     | STRINGLIT
     | REPEAT
     | '(' exp ')'                       { $$ = yield(@0, @$, $2); }
-    | '(' expList2 ')'                  { $$ = yield(@0, @$, buildTuple($2)); }
+    | '(' expList2 ')'                  { $$ = yield(@0, @$, buildTuple($2, "expression")); }
     | '(' recordValues ')'              { $$ = yield(@0, @$, NIL); }
     | '(' recordValues '|' exp ')'      { $$ = yield(@0, @$, NIL); }
     | '[' listBody ']'                  { $$ = yield(@0, @$, $2); }
     | '(' prefixExp qop ')'             { $$ = yield(@0, @$, ap($3, $2)); }
     | '(' qvarop aexp ')'               { $$ = yield(@0, @$, ap(ap(builtin(Builtin::FLIP), $2), $3)); }
     | '(' qconop aexp ')'               { $$ = yield(@0, @$, ap(ap(builtin(Builtin::FLIP), $2), $3)); }
-    | '(' commas ')'                    { $$ = yield(@0, @$, $2); }
+    | '(' commas ')'                    { $$ = yield(@0, @$, tupleConstructor($2, "expression")); }
     ;
 
 expList2
@@ -833,7 +835,7 @@ blockClose
         { if (!innermostBlockImplicit()) reportSyntaxError("definition");
           closeInnermostBlock();
           yyerrok;
-          $$ = yield(@0, @$, makeInt(state().row)); }
+          $$ = yield(@0, @$, makeLine(state().row)); }
     ;
 
 %%

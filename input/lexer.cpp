@@ -413,13 +413,13 @@ int nextToken() {
         s.openPending = false;
         s.justInserted = true;
         pushLayout(s.column);
-        pushSlot(makeInt(s.row));
+        pushSlot(makeLine(s.row));
         s.tokenValue = stackAt(stackPointer());
         return '{';
     }
     skipWhitespace();
     s.tokenColumn = s.column;
-    pushSlot(makeInt(s.row));
+    pushSlot(makeLine(s.row));
     s.tokenValue = stackAt(stackPointer());
 
     // The layout test: a token left of an implicit block closes it; one at

@@ -145,8 +145,29 @@ void loadExtraPrimitives(int) {
     driver::errorMessage(0, "Unable to load extra primitives for \"%s\"\n", file ? file : "");
 }
 
-Cell buildTuple(Cell components) {
+namespace {
+
+void checkTupleArity(int arity, const char* context) {
+    if (arity > MAX_TUPLE_ARITY)
+        driver::errorMessage(state().row, "Syntax error in %s (tuple of more than %d components)", context,
+                             MAX_TUPLE_ARITY);
+}
+
+}  // namespace
+
+Cell oneMoreComponent(Cell arity) {
+    int n = intValue(arity);
+    return makeInt(n > MAX_TUPLE_ARITY ? n : n + 1);
+}
+
+Cell tupleConstructor(Cell arity, const char* context) {
+    checkTupleArity(intValue(arity), context);
+    return makeTuple(intValue(arity));
+}
+
+Cell buildTuple(Cell components, const char* context) {
     int arity = listLength(components);
+    checkTupleArity(arity, context);
     for (Cell p = components; p != NIL;) {
         Cell rest = snd(p);
         snd(p) = fst(p);

@@ -3,8 +3,12 @@
 // column counting, the line reader of the two file modes with the literate
 // filter, white space and comments, the token buffer, and the subsystem's
 // control entry.
-#include <cstring>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "console/console.h"
 #include "driver/driver.h"
@@ -52,8 +56,10 @@ void replaceLineByNewline(State& s) {
 // Reads the next line of the file (at most 999 bytes; a longer line comes
 // as several) and applies the "#!" rule and, in a literate script, the
 // code-block rules.  Lines are read one character ahead of the lexer, so
-// the code-block errors name the line before the offending one.
+// the code-block errors name the line before the offending one.  The pump
+// runs once per line, so that reading a huge file can be interrupted.
 bool readLine() {
+    console::consolePumpMessages();
     State& s = state();
     int n = 0;
     while (n < LINE_BUFFER_SIZE - 1) {
@@ -144,6 +150,25 @@ bool literateByName(const char* name) {
     if (strcasecmp(ext, "hs") == 0) return false;
     if (strcasecmp(ext, "lhs") == 0 || strcasecmp(ext, "verb") == 0) return true;
     return driver::toggle('l');
+}
+
+// Opens a script or project file for reading, or returns nullptr.  Only a
+// regular file will do: a directory has no text, a device such as
+// /dev/zero never ends, and opening a FIFO would wait for a writer.  The
+// open itself does not wait (O_NONBLOCK), so the check comes before any
+// read.
+FILE* openRegularFile(const char* name) {
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "r");
+    if (!f) close(fd);
+    return f;
 }
 
 void openFile(FILE* f, Mode mode) {
@@ -314,7 +339,7 @@ void openConsoleInput(const char* prompt) {
 
 void openScriptInput(const char* name, long size) {
     closeInput();
-    FILE* f = std::fopen(name, "r");
+    FILE* f = openRegularFile(name);
     if (!f) driver::errorMessage(0, "Unable to open file \"%s\"", name);
     openFile(f, SCRIPT_FILE);
     state().literate = literateByName(name);
@@ -323,7 +348,7 @@ void openScriptInput(const char* name, long size) {
 
 void openProjectInput(const char* name) {
     closeInput();
-    FILE* f = std::fopen(name, "r");
+    FILE* f = openRegularFile(name);
     if (!f) driver::errorMessage(0, "Unable to open project file \"%s\"", name);
     openFile(f, PROJECT_FILE);
 }

@@ -6,7 +6,60 @@
 -- types and classes, the names derived instances and the compiler use, and
 -- the primitives the instances rest on.  Arrays, state threads, handles and
 -- references live here too, because their primitives are bound here.
-module Prelude where
+--
+-- A script sees what the Haskell 1.4 Prelude exports and nothing else, so
+-- that its own definitions of names such as isDigit or readInt never clash
+-- with the prelude's helpers.  The prompt of the Prelude module itself sees
+-- everything.
+module Prelude (
+    -- the basic types and classes
+    Bool(False, True), Maybe(Nothing, Just), Either(Left, Right),
+    Ordering(LT, EQ, GT), Char, String, Int, Integer, Float, Double,
+    Rational, IO,
+    Eq((==), (/=)),
+    Ord(compare, (<), (<=), (>=), (>), max, min),
+    Enum(toEnum, fromEnum, enumFrom, enumFromThen, enumFromTo, enumFromThenTo),
+    Bounded(minBound, maxBound),
+    Eval(seq, strict),
+    Num((+), (-), (*), negate, abs, signum, fromInteger),
+    Real(toRational),
+    Integral(quot, rem, div, mod, quotRem, divMod, toInteger),
+    Fractional((/), recip, fromRational),
+    Floating(pi, exp, log, sqrt, (**), logBase, sin, cos, tan, asin, acos, atan,
+             sinh, cosh, tanh, asinh, acosh, atanh),
+    RealFrac(properFraction, truncate, round, ceiling, floor),
+    RealFloat(floatRadix, floatDigits, floatRange, decodeFloat, encodeFloat,
+              exponent, significand, scaleFloat, isNaN, isInfinite,
+              isDenormalized, isIEEE, isNegativeZero),
+    Monad((>>=), (>>), return), MonadZero(zero), MonadPlus(mplus),
+    Functor(fmap),
+    -- the functions
+    succ, pred,
+    mapM, mapM_, accumulate, sequence, (=<<),
+    maybe, either,
+    (&&), (||), not, otherwise,
+    subtract, even, odd, gcd, lcm, (^), (^^), fromIntegral, fromRealFrac, atan2,
+    fst, snd, curry, uncurry, id, const, (.), flip, ($), ($!), until,
+    asTypeOf, error, undefined,
+    -- lists
+    map, (++), filter, concat,
+    head, last, tail, init, null, length, (!!),
+    foldl, foldl1, scanl, scanl1, foldr, foldr1, scanr, scanr1,
+    iterate, repeat, replicate, cycle,
+    take, drop, splitAt, takeWhile, dropWhile, span, break,
+    lines, words, unlines, unwords, reverse, and, or,
+    any, all, elem, notElem, lookup,
+    sum, product, maximum, minimum, concatMap,
+    zip, zip3, zipWith, zipWith3, unzip, unzip3,
+    -- showing and reading
+    ReadS, ShowS, Read(readsPrec, readList), Show(showsPrec, showList),
+    reads, shows, show, read, lex, showChar, showString, readParen, showParen,
+    -- input and output
+    FilePath, IOError, fail, userError, catch,
+    putChar, putStr, putStrLn, print,
+    getChar, getLine, getContents, interact,
+    readFile, writeFile, appendFile, readIO, readLn
+  ) where
 
 infixr 9  .
 infixl 9  !!, !, //
@@ -19,7 +72,7 @@ infixr 3  &&
 infixr 2  ||
 infixl 1  >>, >>=
 infixr 1  =<<
-infixr 0  $, `seq`
+infixr 0  $, $!, `seq`
 
 -- ------------------------------------------------------------ primitive types
 
@@ -124,7 +177,6 @@ class (Real a, Enum a) => Integral a where
     quotRem, divMod     :: a -> a -> (a, a)
     even, odd           :: a -> Bool
     toInteger           :: a -> Integer
-    toInt               :: a -> Int
 
     n `quot` d = fst (quotRem n d)
     n `rem` d  = snd (quotRem n d)
@@ -134,7 +186,6 @@ class (Real a, Enum a) => Integral a where
       where (q, r) = quotRem n d
     even n = n `rem` 2 == 0
     odd n  = not (even n)
-    toInt n = primIntegerToInt (toInteger n)
 
 class Num a => Fractional a where
     (/)          :: a -> a -> a
@@ -240,7 +291,6 @@ type FilePath = String
 primitive primSeq "seq" :: a -> b -> b
 primitive primStrict "strict" :: (a -> b) -> a -> b
 primitive error :: String -> a
-primitive trace :: String -> a -> a
 
 primitive primMinInt, primMaxInt :: Int
 primitive primEqInt :: Int -> Int -> Bool
@@ -249,7 +299,6 @@ primitive primPlusInt, primMinusInt, primMulInt :: Int -> Int -> Int
 primitive primQuotInt, primRemInt, primDivInt, primModInt :: Int -> Int -> Int
 primitive primQrmInt :: Int -> Int -> (Int, Int)
 primitive primNegInt :: Int -> Int
-primitive primEvenInt :: Int -> Bool
 primitive primEqChar :: Char -> Char -> Bool
 primitive primCmpChar :: Char -> Char -> Ordering
 primitive primCharToInt :: Char -> Int
@@ -260,43 +309,33 @@ primitive primCmpInteger :: Integer -> Integer -> Ordering
 primitive primPlusInteger, primMinusInteger, primMulInteger :: Integer -> Integer -> Integer
 primitive primQrmInteger :: Integer -> Integer -> (Integer, Integer)
 primitive primNegInteger :: Integer -> Integer
-primitive primEvenInteger :: Integer -> Bool
 primitive primIntToInteger :: Int -> Integer
 primitive primIntegerToInt :: Integer -> Int
-primitive primIntegerToFloat :: Integer -> Float
-primitive primIntegerToDouble :: Integer -> Double
 
-primitive primEqFloat :: Float -> Float -> Bool
-primitive primCmpFloat :: Float -> Float -> Ordering
-primitive primPlusFloat, primMinusFloat, primMulFloat, primDivFloat :: Float -> Float -> Float
-primitive primNegFloat, primSinFloat, primCosFloat, primTanFloat, primAsinFloat,
-          primAcosFloat, primAtanFloat, primExpFloat, primLogFloat, primSqrtFloat :: Float -> Float
-primitive primPiFloat :: Float
-primitive primFloatToInt :: Float -> Int
-primitive primFloatRadix :: Integer
-primitive primFloatDigits, primFloatMinExp, primFloatMaxExp :: Int
-primitive primFloatDecode :: Float -> (Integer, Int)
-primitive primFloatEncode :: Integer -> Int -> Float
-primitive primIntToFloat :: Int -> Float
+-- Float and Double share one representation and one set of routines: each
+-- routine is declared once, at any type, and both types' instances use it.
+primitive primFltEq "primEqFloat" :: a -> a -> Bool
+primitive primFltCmp "primCmpFloat" :: a -> a -> Ordering
+primitive primFltPlus "primPlusFloat", primFltMinus "primMinusFloat",
+          primFltMul "primMulFloat", primFltDiv "primDivFloat" :: a -> a -> a
+primitive primFltNeg "primNegFloat", primFltSin "primSinFloat", primFltCos "primCosFloat",
+          primFltTan "primTanFloat", primFltAsin "primAsinFloat", primFltAcos "primAcosFloat",
+          primFltAtan "primAtanFloat", primFltExp "primExpFloat", primFltLog "primLogFloat",
+          primFltSqrt "primSqrtFloat" :: a -> a
+primitive primFltPi "primPiFloat" :: a
+primitive primFltToInt "primFloatToInt" :: a -> Int
+primitive primFltRadix "primFloatRadix" :: Integer
+primitive primFltDigits "primFloatDigits", primFltMinExp "primFloatMinExp",
+          primFltMaxExp "primFloatMaxExp" :: Int
+primitive primFltDecode "primFloatDecode" :: a -> (Integer, Int)
+primitive primFltEncode "primFloatEncode" :: Integer -> Int -> a
+primitive primFltFromInt "primIntToFloat" :: Int -> a
+primitive primFltFromInteger "primIntegerToFloat" :: Integer -> a
 primitive primDoubleToFloat :: Double -> Float
-
-primitive primEqDouble :: Double -> Double -> Bool
-primitive primCmpDouble :: Double -> Double -> Ordering
-primitive primPlusDouble, primMinusDouble, primMulDouble, primDivDouble :: Double -> Double -> Double
-primitive primNegDouble, primSinDouble, primCosDouble, primTanDouble, primAsinDouble,
-          primAcosDouble, primAtanDouble, primExpDouble, primLogDouble, primSqrtDouble :: Double -> Double
-primitive primPiDouble :: Double
-primitive primDoubleToInt :: Double -> Int
-primitive primDoubleRadix :: Integer
-primitive primDoubleDigits, primDoubleMinExp, primDoubleMaxExp :: Int
-primitive primDoubleDecode :: Double -> (Integer, Int)
-primitive primDoubleEncode :: Integer -> Int -> Double
-primitive primIntToDouble :: Int -> Double
 
 primitive primShowsInt :: Int -> Int -> ShowS
 primitive primShowsInteger :: Int -> Integer -> ShowS
-primitive primShowsFloat :: Int -> Float -> ShowS
-primitive primShowsDouble :: Int -> Double -> ShowS
+primitive primShowsFlt "primShowsFloat" :: Int -> a -> ShowS
 
 primitive primArray :: [(a, b)] -> (a, a) -> (a -> Int) -> Array a b
 primitive primUpdate :: [(a, b)] -> Array a b -> (a -> Int) -> Array a b
@@ -389,9 +428,7 @@ instance Integral Int where
     div       = primDivInt
     mod       = primModInt
     quotRem   = primQrmInt
-    even      = primEvenInt
     toInteger = primIntToInteger
-    toInt x   = x
 
 instance Bounded Int where
     minBound = primMinInt
@@ -450,9 +487,7 @@ instance Real Integer where
 
 instance Integral Integer where
     quotRem     = primQrmInteger
-    even        = primEvenInteger
     toInteger x = x
-    toInt       = primIntegerToInt
 
 instance Enum Integer where
     toEnum         = primIntToInteger
@@ -477,61 +512,61 @@ instance Read Integer where
 -- ------------------------------------------------------------ Float
 
 instance Eq Float where
-    (==) = primEqFloat
+    (==) = primFltEq
 
 instance Ord Float where
-    compare = primCmpFloat
+    compare = primFltCmp
 
 instance Num Float where
-    (+)         = primPlusFloat
-    (-)         = primMinusFloat
-    (*)         = primMulFloat
-    negate      = primNegFloat
-    abs x       = if x < 0 then primNegFloat x else x
+    (+)         = primFltPlus
+    (-)         = primFltMinus
+    (*)         = primFltMul
+    negate      = primFltNeg
+    abs x       = if x < 0 then primFltNeg x else x
     signum x    = if x < 0 then -1 else if x == 0 then 0 else 1
-    fromInteger = primIntegerToFloat
-    fromInt     = primIntToFloat
+    fromInteger = primFltFromInteger
+    fromInt     = primFltFromInt
 
 instance Real Float where
     toRational = primRationalOfFloat
 
 instance Fractional Float where
-    (/)          = primDivFloat
+    (/)          = primFltDiv
     fromRational = primFloatOfRational
     fromDouble   = primDoubleToFloat
 
 instance Floating Float where
-    pi   = primPiFloat
-    exp  = primExpFloat
-    log  = primLogFloat
-    sqrt = primSqrtFloat
-    sin  = primSinFloat
-    cos  = primCosFloat
-    tan  = primTanFloat
-    asin = primAsinFloat
-    acos = primAcosFloat
-    atan = primAtanFloat
+    pi   = primFltPi
+    exp  = primFltExp
+    log  = primFltLog
+    sqrt = primFltSqrt
+    sin  = primFltSin
+    cos  = primFltCos
+    tan  = primFltTan
+    asin = primFltAsin
+    acos = primFltAcos
+    atan = primFltAtan
 
 instance RealFrac Float where
     properFraction = primFloatProperFraction
 
 instance RealFloat Float where
-    floatRadix _  = primFloatRadix
-    floatDigits _ = primFloatDigits
-    floatRange _  = (primFloatMinExp, primFloatMaxExp)
-    decodeFloat   = primFloatDecode
-    encodeFloat   = primFloatEncode
+    floatRadix _  = primFltRadix
+    floatDigits _ = primFltDigits
+    floatRange _  = (primFltMinExp, primFltMaxExp)
+    decodeFloat   = primFltDecode
+    encodeFloat   = primFltEncode
 
 instance Enum Float where
-    toEnum         = primIntToFloat
-    fromEnum       = primFloatToInt
+    toEnum         = primFltFromInt
+    fromEnum       = primFltToInt
     enumFrom       = primNumEnumFrom
     enumFromThen   = primNumEnumFromThen
     enumFromTo     = primNumEnumFromTo
     enumFromThenTo = primNumEnumFromThenTo
 
 instance Show Float where
-    showsPrec = primShowsFloat
+    showsPrec = primShowsFlt
 
 instance Read Float where
     readsPrec _ = readSigned readFloat
@@ -539,61 +574,61 @@ instance Read Float where
 -- ------------------------------------------------------------ Double
 
 instance Eq Double where
-    (==) = primEqDouble
+    (==) = primFltEq
 
 instance Ord Double where
-    compare = primCmpDouble
+    compare = primFltCmp
 
 instance Num Double where
-    (+)         = primPlusDouble
-    (-)         = primMinusDouble
-    (*)         = primMulDouble
-    negate      = primNegDouble
-    abs x       = if x < 0 then primNegDouble x else x
+    (+)         = primFltPlus
+    (-)         = primFltMinus
+    (*)         = primFltMul
+    negate      = primFltNeg
+    abs x       = if x < 0 then primFltNeg x else x
     signum x    = if x < 0 then -1 else if x == 0 then 0 else 1
-    fromInteger = primIntegerToDouble
-    fromInt     = primIntToDouble
+    fromInteger = primFltFromInteger
+    fromInt     = primFltFromInt
 
 instance Real Double where
     toRational = primRationalOfFloat
 
 instance Fractional Double where
-    (/)          = primDivDouble
+    (/)          = primFltDiv
     fromRational = primFloatOfRational
     fromDouble x = x
 
 instance Floating Double where
-    pi   = primPiDouble
-    exp  = primExpDouble
-    log  = primLogDouble
-    sqrt = primSqrtDouble
-    sin  = primSinDouble
-    cos  = primCosDouble
-    tan  = primTanDouble
-    asin = primAsinDouble
-    acos = primAcosDouble
-    atan = primAtanDouble
+    pi   = primFltPi
+    exp  = primFltExp
+    log  = primFltLog
+    sqrt = primFltSqrt
+    sin  = primFltSin
+    cos  = primFltCos
+    tan  = primFltTan
+    asin = primFltAsin
+    acos = primFltAcos
+    atan = primFltAtan
 
 instance RealFrac Double where
     properFraction = primFloatProperFraction
 
 instance RealFloat Double where
-    floatRadix _  = primDoubleRadix
-    floatDigits _ = primDoubleDigits
-    floatRange _  = (primDoubleMinExp, primDoubleMaxExp)
-    decodeFloat   = primDoubleDecode
-    encodeFloat   = primDoubleEncode
+    floatRadix _  = primFltRadix
+    floatDigits _ = primFltDigits
+    floatRange _  = (primFltMinExp, primFltMaxExp)
+    decodeFloat   = primFltDecode
+    encodeFloat   = primFltEncode
 
 instance Enum Double where
-    toEnum         = primIntToDouble
-    fromEnum       = primDoubleToInt
+    toEnum         = primFltFromInt
+    fromEnum       = primFltToInt
     enumFrom       = primNumEnumFrom
     enumFromThen   = primNumEnumFromThen
     enumFromTo     = primNumEnumFromTo
     enumFromThenTo = primNumEnumFromThenTo
 
 instance Show Double where
-    showsPrec = primShowsDouble
+    showsPrec = primShowsFlt
 
 instance Read Double where
     readsPrec _ = readSigned readFloat
@@ -648,10 +683,6 @@ x % y = primReduce (x * signum y) (abs y)
 primReduce :: Integral a => a -> a -> Ratio a
 primReduce x y | y == 0    = error "Ratio.%: zero denominator"
            | otherwise = let d = gcd x y in (x `quot` d) :% (y `quot` d)
-
-numerator, denominator :: Integral a => Ratio a -> a
-numerator (x :% _)   = x
-denominator (_ :% y) = y
 
 -- ------------------------------------------------------------ Char
 
@@ -878,6 +909,9 @@ flip f x y = f y x
 ($) :: (a -> b) -> a -> b
 f $ x = f x
 
+($!) :: Eval a => (a -> b) -> a -> b
+f $! x = x `seq` f x
+
 asTypeOf :: a -> a -> a
 asTypeOf = const
 
@@ -913,6 +947,11 @@ maybe _ f (Just x) = f x
 either :: (a -> c) -> (b -> c) -> Either a b -> c
 either f _ (Left x)  = f x
 either _ g (Right y) = g y
+
+-- The neighbours in an enumeration, through the constructor numbers.
+succ, pred :: Enum a => a -> a
+succ x = toEnum (fromEnum x + 1)
+pred x = toEnum (fromEnum x - 1)
 
 until :: (a -> Bool) -> (a -> a) -> a -> a
 until p f x | p x       = x
@@ -1181,11 +1220,8 @@ unzip3 = foldr (\(a, b, c) ~(as, bs, cs) -> (a : as, b : bs, c : cs)) ([], [], [
 
 -- ------------------------------------------------------------ characters
 
-isAscii, isControl, isPrint, isSpace, isUpper, isLower, isAlpha, isDigit,
+isSpace, isUpper, isLower, isAlpha, isDigit,
   isAlphanum, isOctDigit, isHexDigit :: Char -> Bool
-isAscii c    = c < '\128'
-isControl c  = c < ' ' || c == '\DEL'
-isPrint c    = c >= ' ' && c < '\DEL'
 isSpace c    = c == ' ' || c >= '\t' && c <= '\r'
 isUpper c    = c >= 'A' && c <= 'Z'
 isLower c    = c >= 'a' && c <= 'z'
@@ -1194,10 +1230,6 @@ isDigit c    = c >= '0' && c <= '9'
 isAlphanum c = isAlpha c || isDigit c
 isOctDigit c = c >= '0' && c <= '7'
 isHexDigit c = isDigit c || c >= 'A' && c <= 'F' || c >= 'a' && c <= 'f'
-
-toUpper, toLower :: Char -> Char
-toUpper c = if isLower c then primIntToChar (primCharToInt c - 32) else c
-toLower c = if isUpper c then primIntToChar (primCharToInt c + 32) else c
 
 ord :: Char -> Int
 ord = primCharToInt
@@ -1211,12 +1243,6 @@ digitToInt c
   | c >= 'a' && c <= 'f' = ord c - ord 'a' + 10
   | c >= 'A' && c <= 'F' = ord c - ord 'A' + 10
   | otherwise            = error "Char.digitToInt: not a digit"
-
-intToDigit :: Int -> Char
-intToDigit i
-  | i >= 0 && i <= 9  = chr (ord '0' + i)
-  | i >= 10 && i < 16 = chr (ord 'a' + i - 10)
-  | otherwise         = error "Char.intToDigit: not a digit"
 
 -- ------------------------------------------------------------ showing and reading
 
@@ -1320,14 +1346,6 @@ readFloat r = [ (fromRational ((n % 1) * 10 ^^ (k - length fs)), u)
                                                 _       -> readDec s
         expo s             = [(0, s)]
 
-showSigned :: Real a => (a -> ShowS) -> Int -> a -> ShowS
-showSigned showPos p x = if x < 0 then showParen (p > 6) (showChar '-' . showPos (negate x)) else showPos x
-
-showInt :: Integral a => a -> ShowS
-showInt n r = let (q, d) = quotRem n 10
-                  r'     = chr (ord '0' + toInt d) : r
-              in if q == 0 then r' else showInt q r'
-
 -- ------------------------------------------------------------ monads
 
 -- accumulate collects the results; sequence (and its other name
@@ -1351,8 +1369,6 @@ mapM_ f xs = sequence_ (map f xs)
 (=<<) :: Monad m => (a -> m b) -> m a -> m b
 f =<< m = m >>= f
 
-guard :: MonadZero m => Bool -> m ()
-guard p = if p then return () else zero
 
 -- ------------------------------------------------------------ input and output
 

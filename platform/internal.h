@@ -92,6 +92,10 @@ HWND windowOfWidget(const QWidget* widget);
 int modalDepth();
 void enterModal();
 void leaveModal();
+// Around the tracking of a pop-up menu: the focus changes it causes are not
+// told to the windows, and the focus goes back where it was afterwards.
+void beginMenuTracking();
+void endMenuTracking();
 void giveBackActivation(HWND owner);
 void timerWindowGone(HWND hwnd);
 const QFont& qtFont(HFONT font);

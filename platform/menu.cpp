@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +27,8 @@ struct AcceleratorTable {
 };
 
 namespace {
+
+PopupMenuHook popupHook = nullptr;
 
 MenuObject::Item* findItem(HMENU menu, unsigned item, unsigned flags) {
     if (!menu) return nullptr;
@@ -68,6 +71,7 @@ void fill(QMenu* qm, HMENU menu, HWND owner) {
             continue;
         }
         QAction* a = qm->addAction(QString::fromLatin1(it.text.c_str()));
+        a->setData(static_cast<int>(it.id));
         a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
         if (it.flags & MF_CHECKED) {
             a->setCheckable(true);
@@ -201,7 +205,7 @@ void buildMenuBar(HWND hwnd) {
 bool trackPopupMenu(HMENU menu, unsigned, int x, int y, HWND owner) {
     if (!menu || !isWindow(owner)) return false;
     sendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    if (isHeadless()) {
+    if (isHeadless() && !popupHook) {
         // Nobody could choose an item: the menu is not shown.
         std::fprintf(stderr, "[pop-up menu not shown: no display]\n");
         return false;
@@ -209,11 +213,29 @@ bool trackPopupMenu(HMENU menu, unsigned, int x, int y, HWND owner) {
     QMenu qm;
     fill(&qm, menu, owner);
     QObject::connect(&qm, &QMenu::aboutToHide, &qm, [owner]() { sendMenuSelect(owner, 0, MENU_CLOSED, nullptr); });
+    if (popupHook) {
+        // Once the menu is up, the hook chooses as a click would: an enabled
+        // item's command is triggered, anything else closes the menu.
+        QTimer::singleShot(0, &qm, [&qm, menu]() {
+            const int id = popupHook(menu);
+            for (QAction* a : qm.actions()) {
+                if (id != 0 && !a->isSeparator() && a->isEnabled() && a->data().toInt() == id) {
+                    a->trigger();
+                    break;
+                }
+            }
+            qm.close();
+        });
+    }
     enterModal();
+    beginMenuTracking();
     qm.exec(QPoint(x, y));
+    endMenuTracking();
     leaveModal();
     return true;
 }
+
+void setPopupMenuHook(PopupMenuHook hook) { popupHook = hook; }
 
 // ---------------------------------------------------------------- accelerators
 
@@ -222,6 +244,8 @@ HACCEL createAcceleratorTable(const Accelerator* entries, int count) {
     for (int i = 0; i < count; ++i) t->entries.push_back(entries[i]);
     return t;
 }
+
+void destroyAcceleratorTable(HACCEL table) { delete table; }
 
 bool translateAccelerator(HWND hwnd, HACCEL table, const Msg& msg) {
     if (!table || !isWindow(hwnd)) return false;

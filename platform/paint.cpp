@@ -18,6 +18,10 @@ namespace platform {
 struct FontObject {
     QFont font;
     TextMetrics tm;
+    // A proportional face standing in for a fixed-pitch request (the host has
+    // no fixed-pitch font): it is still laid out in cells, each glyph centred
+    // in its cell and narrowed when it is wider than the cell.
+    bool squeezed = false;
 };
 struct PenObject {
     QPen pen;
@@ -157,7 +161,21 @@ int pixelSizeForCell(QFont f, int cell) {
     return 1;
 }
 
-void measure(FontObject* fo, int requestedWidth) {
+// A fixed-pitch family of the host, for when neither the face asked for
+// nor the system's fixed font is one; empty when the host has none.  Each
+// candidate is checked on the face it resolves to: an alias such as
+// "Monospace" may name a proportional face.
+QString hostFixedFamily() {
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family)) continue;
+        QFont f(family);
+        f.setStyleHint(QFont::TypeWriter);
+        if (QFontInfo(f).fixedPitch()) return family;
+    }
+    return {};
+}
+
+void measure(FontObject* fo, int requestedWidth, bool cells) {
     QFontMetrics m(fo->font);
     TextMetrics& tm = fo->tm;
     tm.height = m.height();
@@ -165,7 +183,7 @@ void measure(FontObject* fo, int requestedWidth) {
     tm.descent = m.descent();
     tm.internalLeading = std::max(0, m.height() - fo->font.pixelSize());
     tm.externalLeading = std::max(0, m.leading());
-    tm.fixedPitch = QFontInfo(fo->font).fixedPitch();
+    tm.fixedPitch = cells;
     if (tm.fixedPitch)
         tm.aveCharWidth = requestedWidth > 0 ? requestedWidth : std::max(1, m.horizontalAdvance(QChar('x')));
     else
@@ -188,8 +206,18 @@ HFONT createFont(const LogFont& lf) {
     f.setPixelSize(13);
     QFontInfo info(f);
     if (!lf.faceName || !sameFamily(info.family(), lf.faceName) || (wantFixed && !info.fixedPitch())) {
-        // The host lacks the face: its own fixed-pitch or general font, same size.
+        // The host lacks the face: its own fixed-pitch or general font, same
+        // size.  The system's "fixed" font is not always fixed-pitch (some
+        // platforms give their general font), so that is checked too.
         QFont fallback = QFontDatabase::systemFont(wantFixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+        if (wantFixed && !QFontInfo(fallback).fixedPitch()) {
+            const QString family = hostFixedFamily();
+            if (!family.isEmpty()) {
+                fallback = QFont(family);
+                fallback.setStyleHint(QFont::TypeWriter);
+                fallback.setFixedPitch(true);
+            }
+        }
         fallback.setWeight(f.weight());
         fallback.setItalic(f.italic());
         fallback.setUnderline(f.underline());
@@ -202,17 +230,20 @@ HFONT createFont(const LogFont& lf) {
         f.setPixelSize(-lf.height);
     else
         f.setPixelSize(13);
+    const bool fixedFace = QFontInfo(f).fixedPitch();
+    const bool cells = fixedFace || wantFixed;
     int width = 0;
-    if (lf.width > 0 && QFontInfo(f).fixedPitch()) {
+    if (lf.width > 0 && cells) {
         // Narrow or widen the glyphs to the requested cell; the cells
         // themselves are laid out at whole pixels whatever the glyphs do.
         double natural = QFontMetricsF(f).horizontalAdvance(QChar('x'));
-        if (natural > 0 && std::abs(natural - lf.width) > 0.05)
+        if (fixedFace && natural > 0 && std::abs(natural - lf.width) > 0.05)
             f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.width / natural)), 1, 4000));
         width = lf.width;
     }
     fo->font = f;
-    measure(fo, width);
+    fo->squeezed = cells && !fixedFace;
+    measure(fo, width, cells);
     return fo;
 }
 
@@ -402,10 +433,30 @@ void textOut(HDC hdc, int x, int y, const char* text, int length) {
     const int baseline = y + fo.tm.ascent;
     if (fo.tm.fixedPitch) {
         // One glyph per cell at whole-pixel positions.
+        const int cell = fo.tm.aveCharWidth;
+        const QFontMetricsF metrics(fo.font);
         for (int i = 0; i < length; ++i) {
             unsigned char c = static_cast<unsigned char>(text[i]);
             if (c == ' ') continue;
-            pt.p.drawText(QPoint(x + i * fo.tm.aveCharWidth, baseline), QString(glyphOf(c)));
+            const QString glyph(glyphOf(c));
+            const int left = x + i * cell;
+            if (!fo.squeezed) {
+                pt.p.drawText(QPoint(left, baseline), glyph);
+                continue;
+            }
+            // The ink, not the advance, is fitted: a proportional face's
+            // glyphs may reach past their advance on either side.  The cell
+            // clips what smoothing leaves over.
+            const QRectF ink = metrics.tightBoundingRect(glyph);
+            const qreal room = cell - 1;
+            const qreal scale = ink.width() > room ? room / ink.width() : 1.0;
+            const qreal origin = left + (cell - ink.width() * scale) / 2 - ink.left() * scale;
+            pt.p.save();
+            pt.p.setClipRect(QRect(left, y, cell, fo.tm.height), Qt::IntersectClip);
+            pt.p.translate(origin, baseline);
+            pt.p.scale(scale, 1.0);
+            pt.p.drawText(QPointF(0, 0), glyph);
+            pt.p.restore();
         }
     } else {
         pt.p.drawText(QPoint(x, baseline), glyphText(text, length));

@@ -17,7 +17,12 @@
 //    Key presses are first offered to the message filter (accelerators),
 //    then sent as WM_KEYDOWN followed by the WM_CHAR messages the key
 //    produces (the classic TranslateMessage rules: no character for Delete,
-//    arrows or function keys).
+//    arrows or function keys).  A NUL in the host's text is no character;
+//    Return, Escape, Backspace, Tab and Ctrl with a letter make their
+//    classic characters when the host gives none.
+//  - WM_SETFOCUS and WM_KILLFOCUS tell real changes only: a menu that is
+//    open holds the host's focus, but the window keeps the keyboard focus
+//    as it always has, and gets it back when the menu closes.
 //  - No exception crosses a Qt frame.  Whatever a window procedure throws
 //    while called from Qt is caught and kept; the first one kept is thrown
 //    again by rethrowPendingException, which the message pump calls once Qt
@@ -247,6 +252,15 @@ enum { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_
        SM_CYMENU = 15, SM_CXFRAME = 32, SM_CYFRAME = 33 };
 int getSystemMetrics(int index);
 
+// Host input for tests: a key press and its release, delivered to the
+// window as the host's keyboard delivers them, so that the translation into
+// key and character messages runs as it does for a user.  `text` (Latin-1,
+// `length` characters, NULs included) is what the host says the key
+// produced; virtualKey 0 stands for a key without a code of its own, named
+// by its text (a letter such as the one of 0xD2).
+enum { HOST_SHIFT = 1, HOST_CONTROL = 2, HOST_KEYPAD = 4 };
+void simulateKeyPress(HWND hwnd, int virtualKey, unsigned hostModifiers, const char* text, int length);
+
 // Keyboard and pointer state.
 short getKeyState(int virtualKey);  // negative while the key is down
 bool getCursorPos(Point* p);        // screen coordinates of the pointer
@@ -420,6 +434,12 @@ void drawMenuBar(HWND hwnd);
 // Shows the pop-up at (x, y) in screen coordinates and tracks it; the owner
 // gets WM_INITMENU first and the chosen command as a posted WM_COMMAND.
 bool trackPopupMenu(HMENU menu, unsigned flags, int x, int y, HWND owner);
+// Chooses from tracked pop-up menus instead of the user (tests): with a hook
+// set, trackPopupMenu shows the menu even headless and, once it is up, asks
+// the hook for the command to choose; 0 closes the menu without a choice.
+// nullptr restores the user's choice.
+using PopupMenuHook = int (*)(HMENU menu);
+void setPopupMenuHook(PopupMenuHook hook);
 
 constexpr unsigned char FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10;
 struct Accelerator {
@@ -428,6 +448,7 @@ struct Accelerator {
     int command = 0;
 };
 HACCEL createAcceleratorTable(const Accelerator* entries, int count);
+void destroyAcceleratorTable(HACCEL table);  // not for tables of loadAccelerators
 HACCEL loadAccelerators(const char* name);  // accelerator resource
 // When msg is a key that the table maps to a command, sends WM_COMMAND
 // (notification 1) to hwnd and returns true.

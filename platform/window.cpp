@@ -22,6 +22,13 @@
 
 #include "platform/internal.h"
 
+// In a build with LeakSanitizer: fontconfig, which Qt's fonts run on, keeps
+// its parsed configuration and caches for the life of the process (nobody
+// calls FcFini), so they are still held at the exit and are no leak of ours.
+// Defined here, in a file every program with windows links, so that the
+// sanitizer finds it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace platform {
 
 namespace {
@@ -44,6 +51,8 @@ struct State {
     bool keyDown[256] = {};
     std::map<std::pair<HWND, int>, QTimer*> timers;
     QEvent::Type postedType = QEvent::None;
+    HWND toldFocus = nullptr;  // the window last told it has the focus, until told it lost it
+    int menuDepth = 0;         // pop-up menus being tracked
 };
 State state;
 
@@ -117,6 +126,32 @@ int virtualKeyOf(const QKeyEvent* e, bool* extended) {
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     }
     return 0;
+}
+
+// The character a key makes by itself when the host gives it no text (or
+// only a NUL, as some hosts do for Return, Escape, Insert and Ctrl
+// combinations), as the classic keyboard translation makes it; 0 for none.
+int characterOfKey(int vk, Qt::KeyboardModifiers modifiers) {
+    switch (vk) {
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 27;
+    case VK_BACK: return '\b';
+    case VK_TAB: return '\t';
+    default: break;
+    }
+    if (vk >= 'A' && vk <= 'Z' && (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier))
+        return vk - 'A' + 1;
+    return 0;
+}
+
+// A character of a key's text in the ANSI character set; 0 when the set has
+// no such character or it is none to type (NUL, DEL).
+int ansiOfKeyText(QChar ch) {
+    const unsigned u = ch.unicode();
+    if (u == 0 || u == 0x7f) return 0;
+    if (u <= 0xff) return static_cast<int>(u);
+    const std::string a = qtToAnsi(QString(ch));
+    return a.size() == 1 && a[0] != '?' ? static_cast<unsigned char>(a[0]) : 0;
 }
 
 LPARAM keyData(bool extended, bool repeat) {
@@ -303,13 +338,20 @@ void ClientWidget::keyPressEvent(QKeyEvent* e) {
         });
     }
     if (swallowed || window->destroyed || vk == VK_DELETE) return;
-    // The characters the key produces, in the ANSI character set.
-    const QString text = e->text();
-    for (QChar ch : text) {
-        unsigned u = ch.unicode();
-        if (u == 0x7f || u > 0xff || window->destroyed) continue;
-        dispatchFromQt(window, WM_CHAR, u, data, true);
+    // The characters the key produces, in the ANSI character set.  They
+    // never carry the extended flag: on a character message that flag would
+    // make the keypad's Enter an editing key instead of Enter.
+    const LPARAM charData = data & ~KF_EXTENDED;
+    bool typed = false;
+    for (QChar ch : e->text()) {
+        const int c = ansiOfKeyText(ch);
+        if (c == 0 || window->destroyed) continue;
+        typed = true;
+        dispatchFromQt(window, WM_CHAR, static_cast<WPARAM>(c), charData, true);
     }
+    if (typed || window->destroyed) return;
+    if (const int c = characterOfKey(vk, e->modifiers()))
+        dispatchFromQt(window, WM_CHAR, static_cast<WPARAM>(c), charData, true);
 }
 
 void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -318,6 +360,45 @@ void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
     if (vk == 0) return;
     state.keyDown[vk & 0xff] = false;
     dispatchFromQt(window, WM_KEYUP, static_cast<WPARAM>(vk), keyData(extended, false) | (LPARAM(3) << 30), true);
+}
+
+namespace {
+// The host's key for a virtual-key code, for simulated key presses.
+int hostKeyOf(int vk) {
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+    if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+    static const std::pair<int, int> keys[] = {
+        {VK_LEFT, Qt::Key_Left},     {VK_RIGHT, Qt::Key_Right},  {VK_UP, Qt::Key_Up},
+        {VK_DOWN, Qt::Key_Down},     {VK_HOME, Qt::Key_Home},    {VK_END, Qt::Key_End},
+        {VK_PRIOR, Qt::Key_PageUp},  {VK_NEXT, Qt::Key_PageDown}, {VK_INSERT, Qt::Key_Insert},
+        {VK_DELETE, Qt::Key_Delete}, {VK_RETURN, Qt::Key_Return}, {VK_BACK, Qt::Key_Backspace},
+        {VK_TAB, Qt::Key_Tab},       {VK_ESCAPE, Qt::Key_Escape}, {VK_SPACE, Qt::Key_Space},
+        {VK_SHIFT, Qt::Key_Shift},   {VK_CONTROL, Qt::Key_Control}, {VK_CANCEL, Qt::Key_Cancel},
+    };
+    for (const auto& [virtualKey, key] : keys)
+        if (virtualKey == vk) return key;
+    return Qt::Key_unknown;
+}
+}  // namespace
+
+void simulateKeyPress(HWND hwnd, int virtualKey, unsigned hostModifiers, const char* text, int length) {
+    if (!isWindow(hwnd)) return;
+    const QString t = QString::fromLatin1(text ? text : "", text ? length : 0);
+    int key = hostKeyOf(virtualKey);
+    if (virtualKey == 0 && !t.isEmpty()) key = t[0].unicode();  // a Latin-1 key is named by its character
+    if (virtualKey == VK_RETURN && (hostModifiers & HOST_KEYPAD)) key = Qt::Key_Enter;
+    Qt::KeyboardModifiers modifiers;
+    if (hostModifiers & HOST_SHIFT) modifiers |= Qt::ShiftModifier;
+    if (hostModifiers & HOST_CONTROL) modifiers |= Qt::ControlModifier;
+    if (hostModifiers & HOST_KEYPAD) modifiers |= Qt::KeypadModifier;
+    QWidget* target = hwnd->control ? hwnd->control : static_cast<QWidget*>(hwnd->client);
+    QPointer<QWidget> alive(target);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, t);
+    QApplication::sendEvent(target, &press);
+    if (!alive || !isWindow(hwnd)) return;
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, t);
+    QApplication::sendEvent(target, &release);
 }
 
 namespace {
@@ -360,8 +441,50 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* e) {
     dispatchFromQt(window, WM_MOUSEMOVE, mouseFlags(e), mousePosition(e), false);
 }
 
-void ClientWidget::focusInEvent(QFocusEvent*) { dispatchFromQt(window, WM_SETFOCUS, 0, 0, false); }
-void ClientWidget::focusOutEvent(QFocusEvent*) { dispatchFromQt(window, WM_KILLFOCUS, 0, 0, false); }
+// The focus as the windows see it.  A window gets WM_SETFOCUS and
+// WM_KILLFOCUS only for real changes: Qt's focus moves to a menu (and, on
+// some platforms, the activation too) while the menu is open, but the
+// classic menus leave the keyboard focus where it was, and what depends on
+// the focus (the console's selection, which the menu's Copy works on) must
+// survive the menu.  So the focus going to a menu, and any change while a
+// pop-up is tracked, is not told; and the focus coming to the window that
+// is told it has it already is no change.
+namespace {
+bool toMenu(const QFocusEvent* e) {
+    return e->reason() == Qt::PopupFocusReason || e->reason() == Qt::MenuBarFocusReason;
+}
+}  // namespace
+
+void ClientWidget::focusInEvent(QFocusEvent*) {
+    if (state.menuDepth > 0 || state.toldFocus == window) return;
+    if (state.toldFocus) {
+        HWND old = state.toldFocus;
+        state.toldFocus = nullptr;
+        if (platform::isWindow(old)) dispatchFromQt(old, WM_KILLFOCUS, 0, 0, false);
+    }
+    state.toldFocus = window;
+    dispatchFromQt(window, WM_SETFOCUS, 0, 0, false);
+}
+
+void ClientWidget::focusOutEvent(QFocusEvent* e) {
+    if (toMenu(e) || state.menuDepth > 0 || state.toldFocus != window) return;
+    state.toldFocus = nullptr;
+    dispatchFromQt(window, WM_KILLFOCUS, 0, 0, false);
+}
+
+void beginMenuTracking() { ++state.menuDepth; }
+
+// The menu is gone: the focus goes back to the window that had it, which
+// was never told it had lost it.
+void endMenuTracking() {
+    if (state.menuDepth > 0) --state.menuDepth;
+    if (state.menuDepth > 0) return;
+    HWND w = state.toldFocus;
+    if (!isWindow(w) || w->destroyed || QApplication::focusWidget() == w->client) return;
+    QWidget* top = static_cast<QWidget*>(w->client)->window();
+    if (top && !top->isActiveWindow()) top->activateWindow();
+    w->client->setFocus(Qt::PopupFocusReason);
+}
 
 void ClientWidget::wheelEvent(QWheelEvent* e) {
     // The wheel works the vertical bar's line actions, one per notch.
@@ -551,6 +674,7 @@ void destroyWindow(HWND hwnd) {
         if (c->parent == hwnd && !c->destroyed) children.push_back(c);
     for (HWND c : children) destroyWindow(c);
     if (state.capture == hwnd) state.capture = nullptr;
+    if (state.toldFocus == hwnd) state.toldFocus = nullptr;
     caretWindowGone(hwnd);
     timerWindowGone(hwnd);
     state.live.erase(hwnd);

@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev             # windowed front end (Qt 6 Widgets)
   clang libclang-rt-14-dev # libFuzzer targets for the lexer and parser
   fonts-dejavu-core        # a fixed-pitch font for the console window
-  python3                  # drives tarn on a pseudo-terminal in the line-editor test
+  python3                  # drives tarn on a pseudo-terminal in the terminal tests
+  python3-pyte             # a terminal emulator: reads the screen back in those tests
 )
 
 missing=()

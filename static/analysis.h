@@ -63,9 +63,10 @@ Cell checkSignatureType(int line, const char* where, Cell name, Cell type);
 // The Eval instance of a built-in type constructor (or tuple) with an empty
 // context, for the prelude linkage of the type checker.
 Inst addEvalInstance(Cell head, int arity, int line);
-// Derives the instances of Eq, Ord, Show, Read and Ix for the tuples of two
-// and three components (prelude linkage).  Their members are generated with
-// the script's derived instances.
+// Derives the instances of Eq, Ord and Show for the tuples of two to five
+// components, and of Read and Ix for those of two and three (prelude
+// linkage).
+// Their members are generated with the script's derived instances.
 void deriveTupleInstances();
 
 // The bindings of a declaration list (where, let, class and instance bodies,

@@ -226,7 +226,7 @@ Cell checkBindings(Cell decls) {
     Cell bindings = equationsToBindings(decls);
     for (Cell ss = extractSignatures(decls); isPair(ss); ss = snd(ss)) {
         Cell sig = fst(ss);  // pair(line, pair(variables, type))
-        int line = intValue(fst(sig));
+        int line = lineValue(fst(sig));
         Cell vars = reverseList(copyList(fst(snd(sig))));
         Cell type = checkSignatureType(line, "type declaration", fst(vars), snd(snd(sig)));
         for (Cell vs = vars; isPair(vs); vs = snd(vs)) {

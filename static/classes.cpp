@@ -20,8 +20,6 @@ using namespace detail;
 
 namespace {
 
-constexpr int MAX_SIGNATURE_VARIABLES = 1024;
-
 // Type variables of a type in order of first occurrence, added to vars
 // (kept last first).
 Cell collectTyvars(Cell t, Cell vars) {
@@ -148,7 +146,7 @@ Cell detail::memberBindings(Cell bindings, Class c, Cell owner, const char* what
         }
         Cell parent = makePair(owner, member);
         Name impl = addName(newVarText(), parent);
-        name(impl).line = static_cast<int16_t>(line);
+        name(impl).line = storedLine(line);
         name(impl).defn = bindingEqns(b);
         Cell slot = list;  // the list pair at the member's position
         for (int k = 0; k < index; ++k) slot = snd(slot);
@@ -167,7 +165,7 @@ void detail::createClass(int line, Cell head, Cell decls) {
     if (findTycon(t) != NIL) driver::errorMessage(line, "\"%s\" used as both class and type constructor", textString(t));
     Class c = addClass(t);
     ClassRecord& r = cclass(c);
-    r.line = static_cast<int16_t>(line);
+    r.line = storedLine(line);
     r.supers = head;
     r.members = decls;
     r.level = 0;
@@ -177,7 +175,7 @@ void detail::createClass(int line, Cell head, Cell decls) {
 void detail::createInstance(int line, Cell head, Cell decls) {
     Inst i = addInst();
     InstRecord& r = inst(i);
-    r.line = static_cast<int16_t>(line);
+    r.line = storedLine(line);
     r.specifics = head;
     r.implements = decls;
     state().instanceDecls = cons(i, state().instanceDecls);
@@ -200,12 +198,13 @@ void detail::checkClassHeader(Class c) {
     Cell tyvars = cons(classVar, NIL);
     state().mentioned = NIL;
 
+    // The parser lists a context last predicate first; consing each in
+    // turn puts the superclasses back in the order they were written.
     Cell supers = NIL;
     for (Cell ps = headContext(head); isPair(ps); ps = snd(ps)) {
         Cell p = checkPredicate(line, tyvars, fst(ps));
         supers = cons(predClass(p), supers);
     }
-    supers = reverseList(supers);
     cclass(c).supers = supers;
     cclass(c).numSupers = static_cast<int16_t>(listLength(supers));
 
@@ -220,7 +219,7 @@ void detail::checkClassHeader(Class c) {
     Cell members = NIL;
     for (Cell ss = signatures; isPair(ss); ss = snd(ss)) {
         Cell sig = fst(ss);  // pair(line, pair(variables, type))
-        int sline = intValue(fst(sig));
+        int sline = lineValue(fst(sig));
         Cell vars = fst(snd(sig));
         Cell type = snd(snd(sig));
         Cell firstVar = fst(reverseList(copyList(vars)));
@@ -234,7 +233,7 @@ void detail::checkClassHeader(Class c) {
         sigVarsList = reverseList(sigVarsList);
         int inType = listLength(reverseList(collectTyvars(body, cons(classVar, NIL))));
         int count = listLength(sigVarsList);
-        if (count >= MAX_SIGNATURE_VARIABLES)
+        if (count >= MAX_TYPE_VARIABLES)
             driver::errorMessage(sline, "Too many type variables in %s\n", "class declaration");
         Cell checked = NIL;
         for (Cell ps = context; isPair(ps); ps = snd(ps)) {
@@ -270,7 +269,7 @@ void detail::checkClassMembers(Class c) {
                 driver::errorMessage(sigLine(sig), "Repeated definition for member function \"%s\"", textString(t));
             if (n == NIL) n = addName(t, c);
             NameRecord& r = name(n);
-            r.line = static_cast<int16_t>(sigLine(sig));
+            r.line = storedLine(sigLine(sig));
             r.parent = c;
             r.arity = 1;
             r.number = static_cast<int16_t>(-(++number));
@@ -306,8 +305,8 @@ void detail::checkInstance(Inst i) {
     if (c == preludeClass("Eval"))
         driver::errorMessage(line, "Instances of class \"%s\" are generated automatically", textString(cclass(c).text));
     Cell context = NIL;
+    // Written order, as for a class's superclasses.
     for (Cell ps = headContext(head); isPair(ps); ps = snd(ps)) context = cons(checkPredicate(line, tyvars, fst(ps)), context);
-    context = reverseList(context);
     int arity = 0;
     Cell h = predType(pred);
     for (; isAp(h); h = fst(h)) ++arity;
@@ -453,7 +452,7 @@ Cell checkSignatureType(int line, const char* where, Cell who, Cell t) {
     int inType = listLength(inTypeVars);
     Cell tyvars = reverseList(collectContextTyvars(context, inTypeVars));
     int count = listLength(tyvars);
-    if (count >= MAX_SIGNATURE_VARIABLES) driver::errorMessage(line, "Too many type variables in %s\n", where);
+    if (count >= MAX_TYPE_VARIABLES) driver::errorMessage(line, "Too many type variables in %s\n", where);
     for (Cell ps = context; isPair(ps); ps = snd(ps)) fst(ps) = checkPredicate(line, tyvars, fst(ps));
     Cell resolved = depTypeExp(line, tyvars, body);
     Cell type = context != NIL ? mkQualified(context, resolved) : resolved;

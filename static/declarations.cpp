@@ -21,7 +21,7 @@ Declarations kept = {};
 // so it is reachable while the line's Int (which may be boxed) is made.
 void keep(Cell& list, int line, Cell parts) {
     list = cons(parts, list);
-    fst(list) = makePair(makeInt(line), fst(list));
+    fst(list) = makePair(makeLine(line), fst(list));
 }
 
 }  // namespace

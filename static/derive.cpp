@@ -3,6 +3,7 @@
 // that then go through the same checks as written members, and their
 // contexts, computed as the least fixed point of what the constructor
 // argument types require.
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,12 @@ namespace {
 
 constexpr int ARGUMENT_PRECEDENCE = 10;      // showsPrec/readsPrec of a constructor argument
 constexpr int ORDINARY_READ_PRECEDENCE = 9;  // readParen (d > 9) around a prefix constructor
-constexpr int TUPLE_SIZES[] = {2, 3};
+// The classes the tuples the prelude links get.  Read and Ix stop at
+// triples: a derived reader compiles to a dozen local functions, and those
+// and each instance take room in the tables that user scripts need.
+constexpr int TUPLE_SIZES[] = {2, 3, 4, 5};
 constexpr const char* TUPLE_CLASSES[] = {"Eq", "Ord", "Show", "Read", "Ix"};
+constexpr int LARGEST_READ_OR_IX_TUPLE = 3;
 
 // ---------------------------------------------------------------- building blocks
 
@@ -82,7 +87,7 @@ Cell app2(Cell f, Cell x, Cell y) { return ap(ap(f, x), y); }
 Cell str(const char* s) { return makePair(STRING_LIT, internText(s)); }
 Cell strText(Text t) { return makePair(STRING_LIT, t); }
 Cell intLit(int n) { return makeInt(n); }
-Cell rhsOf(const Gen& g, Cell e) { return makePair(makeInt(g.line), e); }
+Cell rhsOf(const Gen& g, Cell e) { return makePair(makeLine(g.line), e); }
 Cell pairOf(Cell a, Cell b) { return app2(makeTuple(2), a, b); }
 Cell compose(Gen& g, Cell f, Cell h) { return app2(need(g, "."), f, h); }
 Cell charSection(char c) { return ap(consName(), makeChar(c)); }
@@ -415,7 +420,7 @@ struct Reader {
     Cell lambda(Text t, Cell result) {
         Cell head = pairOf(result, var(rest));
         Cell comp = makePair(LIST_COMP, makePair(head, reverseList(quals)));
-        Cell body = makePair(makeInt(g.line), comp);
+        Cell body = makePair(makeLine(g.line), comp);
         return makePair(LAMBDA, makePair(cons(var(t), NIL), body));
     }
 };
@@ -589,7 +594,7 @@ Inst detail::newDerivedInstance(int line, Class c, Cell context, Cell required, 
     r.cls = c;
     r.head = head;
     r.arity = static_cast<int16_t>(arity);
-    r.line = static_cast<int16_t>(line);
+    r.line = storedLine(line);
     Cell parts = makePair(copyList(context), required);
     inst(in).specifics = makePair(INST_TAG, parts);
     Cell instances = appendOnto(cclass(c).instances, cons(in, NIL));
@@ -601,6 +606,8 @@ Inst detail::newDerivedInstance(int line, Class c, Cell context, Cell required, 
 void deriveTupleInstances() {
     for (int n : TUPLE_SIZES) {
         for (const char* className : TUPLE_CLASSES) {
+            if (n > LARGEST_READ_OR_IX_TUPLE && (std::strcmp(className, "Ix") == 0 || std::strcmp(className, "Read") == 0))
+                continue;
             Class c = preludeClass(className);
             if (c == NIL || findInstance(c, makeTuple(n)) != NIL) continue;
             Cell required = NIL;

@@ -68,20 +68,24 @@ struct State {
 
 State& state();
 
+// A declaration's type variables are the offsets 0..1023, so a signature or
+// a type declaration has fewer than this many.
+constexpr int MAX_TYPE_VARIABLES = storage::MAX_OFFSET + 1;
+
 // ---------------------------------------------------------------- shapes
 
 // A declaration handed over by the parser: pair(line as an Int, parts).
-inline int declLine(Cell d) { return storage::intValue(fst(d)); }
+inline int declLine(Cell d) { return storage::lineValue(fst(d)); }
 inline Cell& declParts(Cell d) { return snd(d); }
 
 // SIG_DECL node: pair(SIG_DECL, pair(line, pair(variables, type))).
 inline bool isSigDecl(Cell d) { return storage::isPair(d) && fst(d) == storage::SIG_DECL; }
-inline int sigLine(Cell d) { return storage::intValue(fst(snd(d))); }
+inline int sigLine(Cell d) { return storage::lineValue(fst(snd(d))); }
 inline Cell& sigVars(Cell d) { return fst(snd(snd(d))); }
 inline Cell& sigType(Cell d) { return snd(snd(snd(d))); }
 inline Cell mkSigDecl(int line, Cell vars, Cell type) {
     Cell inner = storage::makePair(vars, type);
-    Cell lined = storage::makePair(storage::makeInt(line), inner);
+    Cell lined = storage::makePair(storage::makeLine(line), inner);
     return storage::makePair(storage::SIG_DECL, lined);
 }
 
@@ -96,10 +100,10 @@ inline bool isLetExpr(Cell r) { return storage::isTagged(r, storage::LET_EXPR); 
 inline Cell& letBindings(Cell r) { return fst(snd(r)); }
 inline Cell& letBody(Cell r) { return snd(snd(r)); }
 inline Cell& guardedList(Cell r) { return snd(r); }
-inline int guardLine(Cell g) { return storage::intValue(fst(g)); }
+inline int guardLine(Cell g) { return storage::lineValue(fst(g)); }
 inline Cell& guardCond(Cell g) { return fst(snd(g)); }
 inline Cell& guardExpr(Cell g) { return snd(snd(g)); }
-inline int plainRhsLine(Cell r) { return storage::intValue(fst(r)); }
+inline int plainRhsLine(Cell r) { return storage::lineValue(fst(r)); }
 inline Cell& plainRhsExpr(Cell r) { return snd(r); }
 int rhsLine(Cell rhs);
 

@@ -315,7 +315,7 @@ void enterTopLevelVariables() {
                 n = addName(t, NIL);
                 name(n).defn = PENDING_DEF;
             }
-            name(n).line = static_cast<int16_t>(line);
+            name(n).line = storedLine(line);
         }
     }
 }
@@ -376,6 +376,16 @@ void detail::checkExports() {
     Module m = currentModule();
     Cell result = NIL;
     for (Cell is = module(m).exports; isPair(is); is = snd(is)) result = exportItem(m, fst(is), result);
+    // The unit, list and function types are the prelude's, but no export
+    // list can name them: the module that owns them always exports them,
+    // with their constructors.
+    const types::Builtins& b = types::builtins();
+    for (Tycon t : {b.typeUnit, b.typeList, b.typeArrow}) {
+        if (t == NIL || tycon(t).mod != m) continue;
+        bool listed = false;
+        for (Cell es = result; isPair(es) && !listed; es = snd(es)) listed = isPair(fst(es)) && fst(fst(es)) == t;
+        if (!listed) result = cons(exportEntry(t, ALL_ITEMS), result);
+    }
     module(m).exports = reverseList(result);
 }
 

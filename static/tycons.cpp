@@ -48,6 +48,13 @@ Cell lhsVariables(Cell lhs) {
     return vars;
 }
 
+// What a message calls a type declaration of the given kind.
+const char* declarationKind(Cell what) {
+    if (what == DATA_TYPE) return "data type definition";
+    if (what == NEW_TYPE) return "newtype definition";
+    return "type synonym definition";
+}
+
 // ---------------------------------------------------------------- Eval instances
 
 Class evalClass() { return preludeClass("Eval"); }
@@ -255,7 +262,7 @@ Cell makeSelectors(int line, Name con, Cell fields, Cell made) {
         } else {
             if (findName(t) != NIL) driver::errorMessage(line, "Repeated definition for selector \"%s\"", textString(t));
             sel = addName(t, con);
-            name(sel).line = static_cast<int16_t>(line);
+            name(sel).line = storedLine(line);
             name(sel).number = 1;
             name(sel).defn = cons(entry, NIL);
             made = cons(sel, made);
@@ -305,7 +312,7 @@ Cell buildConstructors(Tycon t, Cell tyvars, Cell rhs) {
         if (tycon(t).arity > 0) type = mkScheme(replicateList(tycon(t).arity, NIL), type);
         Name n = claimName(line, textOf(shape.con), "constructor function");
         NameRecord& r = name(n);
-        r.line = static_cast<int16_t>(line);
+        r.line = storedLine(line);
         r.parent = t;
         r.arity = static_cast<int16_t>(listLength(argTypes));
         r.number = static_cast<int16_t>(number);
@@ -434,7 +441,7 @@ void detail::createTycon(int line, Cell lhs, Cell rhs, Cell what) {
     if (findClass(t) != NIL) driver::errorMessage(line, "\"%s\" used as both class and type constructor", textString(t));
     Tycon tc = addTycon(t);
     TyconRecord& r = tycon(tc);
-    r.line = static_cast<int16_t>(line);
+    r.line = storedLine(line);
     r.arity = static_cast<int16_t>(arity);
     r.what = what;
     if (what == RESTRICTED_SYN) {
@@ -451,6 +458,8 @@ void detail::checkTyconDefn(Tycon t) {
     Cell lhs = fst(tycon(t).defn);
     Cell rhs = snd(tycon(t).defn);
     Cell tyvars = lhsVariables(lhs);
+    if (listLength(tyvars) >= MAX_TYPE_VARIABLES)
+        driver::errorMessage(line, "Too many type variables in %s\n", declarationKind(tycon(t).what));
     for (Cell vs = tyvars; isPair(vs); vs = snd(vs))
         for (Cell ws = snd(vs); isPair(ws); ws = snd(ws))
             if (textOf(fst(ws)) == textOf(fst(vs)))
@@ -503,7 +512,7 @@ Inst addEvalInstance(Cell head, int arity, int line) {
     r.cls = eval;
     r.head = head;
     r.arity = static_cast<int16_t>(arity);
-    r.line = static_cast<int16_t>(line);
+    r.line = storedLine(line);
     Cell instances = appendOnto(cclass(eval).instances, cons(in, NIL));
     cclass(eval).instances = instances;
     return in;

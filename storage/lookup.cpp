@@ -219,7 +219,7 @@ PrimModule* primModules() { return state().tables.primModules; }
 
 void bindPrimitive(int line, Name n, const char* primName, Cell type) {
     NameRecord& record = name(n);
-    record.line = static_cast<int16_t>(line);
+    record.line = storedLine(line);
     record.type = type;
     record.defn = NIL;
     for (const PrimModule* m = primModules(); m != nullptr; m = m->next) {

@@ -89,6 +89,8 @@ constexpr Cell SMALL_INT_BASE = 3035;
 constexpr int SMALL_INT_ZERO = 17900;
 constexpr int MIN_SMALL_INT = SMALL_INT_BASE - SMALL_INT_ZERO;  // -14865
 constexpr int MAX_SMALL_INT = 32767 - SMALL_INT_ZERO;           //  14867
+constexpr int MAX_TUPLE_ARITY = OFFSET_BASE - 1 - TUPLE_BASE;    // 99: cell 300 is the last tuple
+constexpr int MAX_OFFSET = MODULE_BASE - 1 - OFFSET_BASE;        // 1023
 
 constexpr int MODULE_CAPACITY = 64;
 constexpr int TYCON_CAPACITY = 60;
@@ -164,6 +166,17 @@ inline int16_t intValue(Cell c) {
     return isPair(c) ? snd(c) : static_cast<int16_t>(c - SMALL_INT_ZERO);
 }
 inline bool isInt(Cell c) { return c >= SMALL_INT_BASE || isTagged(c, INT_VALUE); }
+
+// Source lines.  A line is kept as an unsigned 16-bit number, in integer
+// cells of the syntax trees as in the line fields of the table records, so
+// lines up to LINE_LIMIT are exact.  A later line is kept as LINE_LIMIT,
+// which the error header prints as "65535+": a clamped line never passes
+// for an exact one, and no line ever wraps round to a wrong number.
+constexpr int LINE_LIMIT = 65535;
+using Line = uint16_t;
+inline Line storedLine(int line) { return static_cast<Line>(line < 0 ? 0 : line > LINE_LIMIT ? LINE_LIMIT : line); }
+inline Cell makeLine(int line) { return makeInt(static_cast<int16_t>(storedLine(line))); }
+inline int lineValue(Cell c) { return static_cast<Line>(intValue(c)); }
 
 inline Cell makeChar(int ch) { return static_cast<Cell>((ch & 0xff) + CHAR_BASE); }
 inline int charCode(Cell c) { return c - CHAR_BASE; }
@@ -282,7 +295,7 @@ struct ModuleRecord {
 
 struct TyconRecord {
     Text text;
-    int16_t line;
+    Line line;
     Module mod;
     int16_t arity;
     Cell kind;
@@ -293,7 +306,7 @@ struct TyconRecord {
 
 struct NameRecord {
     Text text;
-    int16_t line;
+    Line line;
     Module mod;
     Cell parent;
     int16_t arity;
@@ -307,7 +320,7 @@ struct NameRecord {
 
 struct ClassRecord {
     Text text;
-    int16_t line;
+    Line line;
     Module mod;
     int16_t level;
     Cell kind;
@@ -323,7 +336,7 @@ struct InstRecord {
     Class cls;
     Cell head;
     int16_t arity;
-    int16_t line;
+    Line line;
     Cell specifics;
     int16_t numSpecifics;
     Cell implements;

@@ -556,8 +556,8 @@ Cell typeRecordUpdate(int line, Cell e) {
 
 int rhsLine(Cell rhs) {
     if (isTagged(rhs, LET_EXPR)) return rhsLine(letBody(rhs));
-    if (isTagged(rhs, GUARD_LIST)) return isPair(snd(rhs)) ? intValue(fst(fst(snd(rhs)))) : 0;
-    return intValue(fst(rhs));
+    if (isTagged(rhs, GUARD_LIST)) return isPair(snd(rhs)) ? lineValue(fst(fst(snd(rhs)))) : 0;
+    return lineValue(fst(rhs));
 }
 
 Cell rhsExpression(Cell rhs) {
@@ -680,7 +680,7 @@ void typeRhs(Cell rhs) {
         int beta = freshTypeVars(1);
         for (Cell gs = snd(rhs); isPair(gs); gs = snd(gs)) {
             Cell g = fst(gs);
-            int line = intValue(fst(g));
+            int line = lineValue(fst(g));
             Cell guard = typeExpr(line, fst(snd(g)));
             fst(snd(g)) = guard;
             checkType(line, guard, NIL, "guard", builtins().typeBool, 0);
@@ -691,7 +691,7 @@ void typeRhs(Cell rhs) {
         setCurrentSlot(beta);
         return;
     }
-    Cell x = typeExpr(intValue(fst(rhs)), snd(rhs));
+    Cell x = typeExpr(lineValue(fst(rhs)), snd(rhs));
     snd(rhs) = x;
 }
 
@@ -843,7 +843,7 @@ Cell typeCheckExpression(Cell e, bool useDefaults) {
     Cell scheme = makeTypeScheme(copied, context);
     if (s.pendingPreds != NIL) {
         if (!isTagged(e, LAMBDA)) {
-            Cell rhs = makePair(makeInt(0), e);
+            Cell rhs = makePair(makeLine(0), e);
             Cell alt = makePair(NIL, rhs);
             e = makePair(LAMBDA, alt);
         }

@@ -34,7 +34,7 @@ Cell pendingScheme(Cell entry) { return snd(entry); }
 
 // A signature declaration: SIG_DECL, (line, (variables, type)).
 bool isSigDecl(Cell d) { return isPair(d) && fst(d) == SIG_DECL; }
-int sigDeclLine(Cell d) { return intValue(fst(snd(d))); }
+int sigDeclLine(Cell d) { return lineValue(fst(snd(d))); }
 Cell sigDeclType(Cell d) { return snd(snd(snd(d))); }
 
 int quantifiedCount(Cell scheme) {

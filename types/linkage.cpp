@@ -199,6 +199,8 @@ void linkStandardTypes() {
     addBuiltinEval(b.typeUnit, 0);
     addBuiltinEval(makeTuple(2), 2);
     addBuiltinEval(makeTuple(3), 3);
+    addBuiltinEval(makeTuple(4), 4);
+    addBuiltinEval(makeTuple(5), 5);
     analysis::deriveTupleInstances();
 }
 

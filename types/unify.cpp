@@ -4,8 +4,11 @@
 // A failed unification is not an error by itself: it returns false with
 // unifyReason telling why (or nullptr), and the caller reports.  Bindings
 // made before the failure stay; every caller abandons its check then.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "console/console.h"
 #include "driver/driver.h"
 #include "types/internal.h"
 
@@ -170,8 +173,11 @@ bool expandSynonymHead(Cell& t, int& b) {
     return true;
 }
 
+// Unifying two large types that share their parts walks every path of both;
+// the pump keeps such a check interruptible.
 bool unifyTypes(Cell t1, int b1, Cell t2, int b2) {
     for (;;) {
+        console::consolePumpMessages();
         int s = deref(t1, b1);
         int t = deref(t2, b2);
         if (s >= 0) {
@@ -225,14 +231,60 @@ bool typesEquivalent(Cell scheme, Cell skeleton) {
     return same;
 }
 
-bool occursIn(int v, Cell t, int b) {
+// The occurs check walks the type as a graph: a bound slot is shared by
+// every node that names it, so a type such as ((a, a), (a, a)) built by
+// repeated instantiation is small as a graph and exponential as a tree.
+// Every slot reached is stamped with the number of the current check, and
+// a slot already stamped has been searched (without finding v) before.
+// The walk calls the message pump, so a check of a huge type can still be
+// interrupted.
+namespace {
+
+struct OccursMarks {
+    std::vector<uint32_t> stamp;  // per slot: number of the check that last reached it
+    uint32_t current = 0;
+};
+OccursMarks occursMarks;
+
+void startOccursCheck() {
+    OccursMarks& m = occursMarks;
+    size_t slots = static_cast<size_t>(state().capacity);
+    if (m.stamp.size() < slots) m.stamp.resize(slots, 0);
+    if (++m.current == 0) {  // the numbering wrapped: old stamps could look current
+        std::fill(m.stamp.begin(), m.stamp.end(), 0);
+        m.current = 1;
+    }
+}
+
+// True when slot u was reached before in this check; stamps it otherwise.
+bool reachedBefore(int u) {
+    uint32_t& s = occursMarks.stamp[u];
+    if (s == occursMarks.current) return true;
+    s = occursMarks.current;
+    return false;
+}
+
+bool occursWalk(int v, Cell t, int b) {
     for (;;) {
-        int u = deref(t, b);
-        if (u >= 0) return u == v;
+        console::consolePumpMessages();
+        for (int u; (u = varSlot(t, b)) >= 0;) {
+            if (reachedBefore(u)) return false;
+            const TypeVarSlot& slot = slotAt(u);
+            if (slot.binding == NIL) return u == v;
+            t = slot.binding;
+            b = slot.base;
+        }
         if (!isAp(t)) return false;
-        if (occursIn(v, snd(t), b)) return true;
+        if (occursWalk(v, snd(t), b)) return true;
         t = fst(t);
     }
+}
+
+}  // namespace
+
+bool occursIn(int v, Cell t, int b) {
+    startOccursCheck();
+    return occursWalk(v, t, b);
 }
 
 }  // namespace types

@@ -46,7 +46,8 @@ TEST_F(LineEditorTest, EditingKeys) {
         {{INS, 'a', 'b', 'c', HOME, 'X', INS, 'Y'}, "", "XYbc"},
         {{END, '!'}, "start", "start!"},
         {{HOME, '>'}, "start", ">start"},
-        {{static_cast<int>(static_cast<unsigned char>('\xe9')), 'x'}, "", "x"},  // codes from 128 up are ignored
+        {{0xe9, 'x', 0xd2, LEFT, 0xdd}, "", "\xe9x\xdd\xd2"},  // codes from 128 up are characters
+        {{'a', 9, 1, 0x7f, 'b'}, "", "ab"},                     // other control codes are not
     };
     for (const Case& c : cases) {
         std::string got = edit(c.keys, c.initial);
@@ -54,6 +55,78 @@ TEST_F(LineEditorTest, EditingKeys) {
         // Insert mode back on for the next case.
         if (!state().insertMode) console::toggleInsertMode(console, state());
     }
+}
+
+TEST_F(LineEditorTest, EveryCharacterFrom128UpIsTypedAndShown) {
+    // 0xD2..0xDD are the low bytes of the editing keys' codes (Delete,
+    // Insert, the arrows, Home, End): typed, they are still characters.
+    std::string all;
+    for (int c = 0x80; c <= 0xff; ++c) all.push_back(static_cast<char>(c));
+    for (unsigned char c : all) postMessage(console, WM_CHAR, c, 1);
+    postMessage(console, WM_CHAR, '\r', 1);
+    EXPECT_EQ(readLine(), all);
+    EXPECT_EQ(rowText(1, 1, 80) + rowText(2, 1, 48), all);
+    // From the host's keyboard: the letter 0xD2 has no key code of its own.
+    simulateKeyPress(console, 0, 0, "\xd2", 1);
+    simulateKeyPress(console, VK_RETURN, 0, "\r", 1);
+    EXPECT_EQ(readLine(), "\xd2");
+    // Standard input hands them out as the codes they are.
+    console::typeText(console, "\xdd\xff\n");
+    ASSERT_EQ(console::streamGetChar(stdin), 0xdd);
+    EXPECT_EQ(console::streamGetChar(stdin), 0xff);
+    EXPECT_EQ(console::streamGetChar(stdin), '\n');
+}
+
+TEST_F(LineEditorTest, HostKeysWhoseTextIsNulWorkAsTheirKeys) {
+    // Some hosts give a NUL as the text of Return, Escape, Insert and Ctrl
+    // combinations.  No NUL goes in; the keys do what they do.
+    const char nul[] = {'\0'};
+    simulateKeyPress(console, 'A', 0, "a", 1);
+    simulateKeyPress(console, 'B', 0, "b", 1);
+    simulateKeyPress(console, VK_ESCAPE, 0, nul, 1);   // erases "ab"
+    simulateKeyPress(console, 'C', 0, "c", 1);
+    simulateKeyPress(console, VK_HOME, 0, nul, 1);
+    simulateKeyPress(console, VK_INSERT, 0, nul, 1);   // overwrite mode
+    simulateKeyPress(console, 'D', 0, "d", 1);         // replaces "c"
+    simulateKeyPress(console, 'Q', HOST_CONTROL, nul, 1);
+    simulateKeyPress(console, VK_RETURN, 0, nul, 1);
+    std::vector<int> codes(state().keyboard, state().keyboard + state().keyCount);
+    const std::vector<int> expected = {'a', 'b', 27, 'c', -VK_HOME, -VK_INSERT, 'd', 'Q' - '@', '\r'};
+    ASSERT_EQ(codes, expected);
+    EXPECT_EQ(readLine(), "d");
+    // The keypad's Enter ends a line like the main Enter.
+    if (!state().insertMode) console::toggleInsertMode(console, state());
+    simulateKeyPress(console, 'E', 0, "e", 1);
+    simulateKeyPress(console, VK_RETURN, HOST_KEYPAD, "\r", 1);
+    ASSERT_EQ(state().keyCount, 2);
+    ASSERT_EQ(state().keyboard[1], '\r');
+    EXPECT_EQ(readLine(), "e");
+}
+
+TEST_F(LineEditorTest, TypingWhileScrolledBackBringsTheLineIntoView) {
+    for (int i = 1; i <= 40; ++i) put("output\n");
+    put("> ");
+    const int row = state().cursorRow;
+    sendMessage(console, WM_VSCROLL, makeWParam(SB_THUMBPOSITION, 0), 0);
+    ASSERT_EQ(state().verticalOffset, 0);
+    postMessage(console, WM_CHAR, 'x', 1);
+    postMessage(console, WM_CHAR, '\r', 1);
+    EXPECT_EQ(readLine(), "x");
+    EXPECT_GT(row, state().verticalOffset);
+    EXPECT_LE(row, state().verticalOffset + state().visibleRows);
+    EXPECT_FALSE(cellIsBlank(3, row));  // the "x", drawn where it shows
+    // Across as well: in a narrow window scrolled to its right edge.
+    Rect r;
+    getWindowRect(console, &r);
+    moveWindow(console, 0, 0, 40 * state().charWidth, r.bottom - r.top, true);
+    put("> ");
+    sendMessage(console, WM_HSCROLL, makeWParam(SB_THUMBPOSITION, 80), 0);
+    ASSERT_GT(state().horizontalOffset, 3);
+    postMessage(console, WM_CHAR, 'y', 1);
+    postMessage(console, WM_KEYDOWN, VK_LEFT, 1 | KF_EXTENDED);
+    postMessage(console, WM_CHAR, '\r', 1);
+    EXPECT_EQ(readLine(), "y");
+    EXPECT_EQ(state().horizontalOffset, 0);
 }
 
 TEST_F(LineEditorTest, TheLineIsShownAndTheCursorFollows) {
@@ -128,6 +201,26 @@ TEST_F(ConsoleTest, KeysTypedWhileBusyAreReadInOrder) {
     EXPECT_EQ(state().keyboard[2], -VK_LEFT);
     EXPECT_EQ(console::windowPump(), 1);
     EXPECT_EQ(readLine(), "12+");
+    EXPECT_EQ(state().keyCount, 0);
+}
+
+TEST_F(ConsoleTest, TextLongerThanTheKeyboardBufferIsTypedAsItIsRead) {
+    // Some 3000 characters, three times what the buffer holds: they go in
+    // as the lines are read, none is lost and no warning is shown.
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "line " + std::to_string(i) + "\n";
+    ASSERT_GT(text.size(), 3u * console::KEYBOARD_BUFFER_LIMIT);
+    console::typeText(console, text.c_str());
+    for (int i = 0; i < 5; ++i) pump();
+    ASSERT_TRUE(boxes.empty()) << boxes.size() << " keys refused, the first: " << boxes[0];
+    EXPECT_LE(state().keyCount, console::KEYBOARD_BUFFER_LIMIT);
+    for (int i = 0; i < 400; ++i) {
+        std::string got;
+        for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
+        ASSERT_EQ(got, "line " + std::to_string(i));
+    }
+    EXPECT_TRUE(boxes.empty());
+    pump();
     EXPECT_EQ(state().keyCount, 0);
 }
 

@@ -103,6 +103,39 @@ TEST_F(ConsoleTest, TypingAKeyOrLosingTheFocusClearsTheSelection) {
     EXPECT_EQ(state().selectionExists, 0);
 }
 
+TEST_F(ConsoleTest, TheContextMenuKeepsTheSelectionForItsCopy) {
+    // The pop-up menu takes the host's focus while it is open; the
+    // selection it works on must survive that.
+    put("menu text");
+    setFocus(console);
+    pump();
+    ASSERT_EQ(state().hasFocus, 1);
+    clickAt(6, 1);
+    static std::vector<unsigned> greyed;  // the Copy item's state when the menu came up
+    greyed.clear();
+    setPopupMenuHook([](HMENU menu) {
+        greyed.push_back(getMenuState(menu, console::CMD_COPY, MF_BYCOMMAND) & MF_GRAYED);
+        return static_cast<int>(console::CMD_COPY);
+    });
+    sendMessage(console, WM_RBUTTONDOWN, MK_RBUTTON, cellPoint(6, 1));
+    setPopupMenuHook(nullptr);
+    pump();
+    ASSERT_EQ(greyed.size(), 1u);
+    ASSERT_EQ(commands, std::vector<int>{console::CMD_COPY});
+    EXPECT_EQ(state().selectionExists, 1);
+    EXPECT_EQ(state().hasFocus, 1);
+    // The main window answers Copy by sending it to the console.
+    sendMessage(console, WM_COPY, 0, 0);
+    EXPECT_EQ(clipboard(), "t");
+    // Closing the menu without a choice keeps the selection too.
+    clickAt(1, 1);
+    setPopupMenuHook([](HMENU) { return 0; });
+    sendMessage(console, WM_RBUTTONDOWN, MK_RBUTTON, cellPoint(1, 1));
+    setPopupMenuHook(nullptr);
+    pump();
+    EXPECT_EQ(state().selectionExists, 1);
+}
+
 TEST_F(ConsoleTest, DraggingBelowTheWindowScrollsIt) {
     Rect client;
     getClientRect(console, &client);

@@ -148,6 +148,7 @@ TEST_F(PlatformTest, AcceleratorsTurnKeysIntoCommands) {
     EXPECT_EQ(lowWord(received[0].wParam), 102);
     EXPECT_EQ(highWord(received[0].wParam), 1);
     EXPECT_EQ(lowWord(received[1].wParam), 777);
+    destroyAcceleratorTable(table);
 }
 
 TEST_F(PlatformTest, TimersArriveUntilKilled) {

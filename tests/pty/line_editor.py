@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Drives tarn on a pseudo-terminal, as a person at a terminal would: the line
-editor's keys, the history, Ctrl+C at the prompt and Ctrl+D to leave.  Checks
-what appears and that the terminal is back in its normal mode afterwards."""
+editor's keys, the history (a line abandoned by Ctrl+C included), Ctrl+C at
+the prompt and Ctrl+D to leave.  Checks what appears and that the terminal
+is back in its normal mode afterwards."""
 import os
 import pty
 import select
@@ -54,8 +55,11 @@ def main(tarn):
     time.sleep(0.2)
     send(b":?\r", b"LIST OF COMMANDS")
     read_until(b"Prelude> ")
-    # Ctrl+C at the prompt interrupts and gives a new prompt.
+    # Ctrl+C at the prompt interrupts and gives a new prompt; the line it
+    # abandoned goes into the history.
     send(b"abc\x03", b"{Interrupted!}")
+    read_until(b"Prelude> ")
+    send(UP + b"\r", b'Undefined variable "abc"')
     read_until(b"Prelude> ")
     # Ctrl+D on an empty line leaves; the terminal must be in its normal mode.
     send(b"\x04", b"[Leaving Tarn]")

@@ -69,4 +69,14 @@ TEST_F(DriverErrors, BreakWhileDisabledActsWhenEnabled) {
     driver::setBreakEnabled(false);
 }
 
+// A break still held when its command ends (the RESET before the next
+// prompt) was meant for that command and must not end the next one.
+TEST_F(DriverErrors, BreakHeldPastItsCommandIsDropped) {
+    driver::setBreakEnabled(false);
+    driver::breakSignal();
+    driver::control(driver::RESET);
+    EXPECT_EQ(failureOf([] { driver::setBreakEnabled(true); }), "<no error>");
+    driver::setBreakEnabled(false);
+}
+
 }  // namespace

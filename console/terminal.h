@@ -1,0 +1,62 @@
+// Internal to the terminal backend: what its output side (terminal.cpp) and
+// its input side (terminal_input.cpp) share.  Nothing outside console/
+// includes this.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+
+namespace console::terminal {
+
+// Set by the signal handlers, read and cleared by the pump and the input
+// waits.  A break request is dropped when the command it was meant for has
+// ended (console::discardBreakRequest).
+extern volatile sig_atomic_t breakRequested;
+// The terminal was resized, or the process continued after a stop: the
+// line being edited must be drawn afresh.
+extern volatile sig_atomic_t redrawRequested;
+
+bool inputIsTerminal();
+
+// Raw mode lasts exactly as long as one line or key is being read, however
+// that read is left (Enter, end of input, or an interrupt's jump).  Mode
+// changes wait for output to drain and never discard type-ahead.
+void enterRaw();
+void leaveRaw();
+struct RawMode {
+    RawMode() { enterRaw(); }
+    ~RawMode() { leaveRaw(); }
+    RawMode(const RawMode&) = delete;
+    RawMode& operator=(const RawMode&) = delete;
+};
+
+// Blocks until standard input has something to read or a signal asks for
+// attention.  A break is reported before input that is waiting.
+enum class Wake { INPUT, BREAK, REDRAW };
+Wake waitForInput();
+
+// ---------------------------------------------------------------- the screen
+
+// The stream the line editor draws on: standard output when it is a
+// terminal, else standard error when that is one, else the terminal of
+// standard input opened for writing; nullptr when there is none.
+FILE* editorStream();
+// Columns of the terminal the editor draws on (80 when it cannot be asked).
+int screenWidth();
+// What has been written on the terminal since the last line break (the
+// prompt, when a line is about to be read): its text, escape sequences
+// included, and the number of columns it takes, unwrapped.
+struct RowText {
+    const char* text;
+    int columns;
+};
+RowText currentRow();
+// The editor has ended its line with a line break of its own.
+void noteLineEnded();
+
+// ---------------------------------------------------------------- input side
+
+bool readLine(char* buffer);  // false at the end of input
+int getKey();                 // EOF at the end of input
+
+}  // namespace console::terminal

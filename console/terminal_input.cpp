@@ -1,0 +1,404 @@
+// The input side of the terminal backend.  From a terminal, lines are read
+// by a line editor on the raw terminal; piped input is read line by line
+// without echo.  Neither ever takes an interrupted read for the end of
+// input: a break that arrives while Tarn waits for input is acted on at
+// once, and what was read so far is kept.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/terminal.h"
+#include "driver/driver.h"
+
+namespace console::terminal {
+
+namespace {
+
+constexpr int ESC = 27;
+constexpr int CTRL_C = 3;
+constexpr int CTRL_D = 4;
+constexpr int DEL_KEY = 127;
+constexpr int ESCAPE_WAIT_MS = 30;  // time an ESC waits for the rest of a key sequence
+constexpr int NO_BYTE = -2;         // readByte: nothing came in time
+constexpr int PIPE_BUFFER = 4096;
+
+bool insertMode = true;
+
+// ---------------------------------------------------------------- piped input
+
+// Piped input is read in blocks.  The bytes read and the part of a line
+// collected so far survive an interrupt, so nothing that was sent is lost.
+struct PipedInput {
+    char block[PIPE_BUFFER];
+    int next = 0;
+    int end = 0;
+    bool ended = false;
+    char line[LINE_LENGTH + 1];
+    int length = 0;
+    bool any = false;  // the line being collected has begun
+};
+PipedInput piped;
+
+// A break while waiting is passed on at once; while breaks are held it is
+// only recorded and the wait goes on.
+int nextPipedByte() {
+    while (piped.next >= piped.end) {
+        if (piped.ended) return EOF;
+        Wake w = waitForInput();
+        if (w == Wake::BREAK) {
+            breakRequested = 0;
+            driver::breakSignal();
+            continue;
+        }
+        if (w == Wake::REDRAW) {
+            redrawRequested = 0;
+            continue;
+        }
+        ssize_t n = read(STDIN_FILENO, piped.block, sizeof piped.block);
+        if (n > 0) {
+            piped.next = 0;
+            piped.end = static_cast<int>(n);
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            piped.ended = true;
+        }
+    }
+    return static_cast<unsigned char>(piped.block[piped.next++]);
+}
+
+// A line as it comes, characters past the limit dropped, no echo.
+bool readPipedLine(char* buffer) {
+    for (;;) {
+        int c = nextPipedByte();
+        if (c == EOF) {
+            if (!piped.any) return false;
+            break;
+        }
+        piped.any = true;
+        if (c == '\n') break;
+        if (piped.length < LINE_LENGTH) piped.line[piped.length++] = static_cast<char>(c);
+    }
+    if (piped.length > 0 && piped.line[piped.length - 1] == '\r') --piped.length;
+    std::memcpy(buffer, piped.line, piped.length);
+    buffer[piped.length] = '\0';
+    piped.length = 0;
+    piped.any = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- keys
+
+// One byte from the raw terminal; with a timeout, NO_BYTE when none came.
+int readByte(int timeoutMs) {
+    if (timeoutMs >= 0) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int n;
+        while ((n = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
+        }
+        if (n <= 0) return NO_BYTE;
+    }
+    unsigned char c;
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n == 1) return c;
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) return EOF;
+        if (errno == EAGAIN) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            poll(&p, 1, -1);
+        }
+    }
+}
+
+// Reads one key from the raw terminal and returns it as a console key code:
+// a character, or a negative editing key.  Sequences that are not
+// recognised are swallowed (0).
+int readTerminalKey() {
+    int c = readByte(-1);
+    if (c != ESC) return c == '\n' ? '\r' : c;
+    int c1 = readByte(ESCAPE_WAIT_MS);
+    if (c1 == NO_BYTE || c1 == EOF) return ESC;
+    if (c1 != '[' && c1 != 'O') return 0;
+    int c2 = readByte(ESCAPE_WAIT_MS);
+    switch (c2) {
+    case 'A': return KEY_UP;
+    case 'B': return KEY_DOWN;
+    case 'C': return KEY_RIGHT;
+    case 'D': return KEY_LEFT;
+    case 'H': return KEY_HOME;
+    case 'F': return KEY_END;
+    default: break;
+    }
+    if (c2 < '0' || c2 > '9') return 0;
+    int number = c2 - '0';
+    int c3;
+    while ((c3 = readByte(ESCAPE_WAIT_MS)) >= '0' && c3 <= '9') number = number * 10 + (c3 - '0');
+    while (c3 == ';' || (c3 >= '0' && c3 <= '9')) c3 = readByte(ESCAPE_WAIT_MS);  // modifiers
+    if (c3 != '~') return 0;
+    switch (number) {
+    case 1: case 7: return KEY_HOME;
+    case 2: return KEY_INSERT;
+    case 3: return KEY_DELETE;
+    case 4: case 8: return KEY_END;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- line editor
+
+// The editor keeps the line's layout on the screen itself: character i of
+// the line stands at column (start + i) mod width of row (start + i) / width
+// counted from the row the line began on, where start is the column the
+// prompt left the cursor at.  Every cursor movement is computed from that,
+// so moves across a row boundary go up or down a row.  The terminal's own
+// cursor is never left in the "wrap pending" state that follows a character
+// written into the last column: the editor then moves it to the start of
+// the next row itself, so that its position is always the one computed.
+struct LineEditor {
+    char* buf;
+    FILE* out = editorStream();
+    int pos = 0;
+    int len = 0;
+    int history = -1;
+    int width = screenWidth();
+    int start = 0;
+    int cursor = 0;  // index in the line at which the terminal's cursor stands
+    RowText prompt = currentRow();
+
+    int row(int i) const { return (start + i) / width; }
+    int column(int i) const { return (start + i) % width; }
+
+    void emit(const char* s, int n) {
+        if (out && n > 0) std::fwrite(s, 1, n, out);
+    }
+    void emit(const char* s) { emit(s, static_cast<int>(std::strlen(s))); }
+    void emitMove(int n, char up, char down) {
+        if (n == 0 || !out) return;
+        std::fprintf(out, "\033[%d%c", n < 0 ? -n : n, n < 0 ? up : down);
+    }
+    void flush() {
+        if (out) std::fflush(out);
+    }
+
+    // The line begins where `columns` columns of prompt left the cursor.
+    void placeStart(int columns) {
+        start = columns % width;
+        if (columns > 0 && start == 0) emit("\r\n");
+        cursor = 0;
+    }
+
+    void moveTo(int i) {
+        emitMove(row(i) - row(cursor), 'A', 'B');
+        emitMove(column(i) - column(cursor), 'D', 'C');
+        cursor = i;
+    }
+
+    // Writes the line from index `from` to its end and, when the line may
+    // have been longer before, clears what that version left behind it.
+    void writeFrom(int from, bool shorter = true) {
+        moveTo(from);
+        emit(buf + from, len - from);
+        cursor = len;
+        if (len > from && column(len) == 0) emit("\r\n");
+        if (shorter) emit("\033[J");
+    }
+
+    void begin() {
+        placeStart(prompt.columns);
+        len = static_cast<int>(std::strlen(buf));
+        writeFrom(0);
+        pos = len;
+    }
+
+    // After a change of width, or after the process was stopped and
+    // continued, the old picture of the line cannot be trusted: the prompt
+    // and the line are drawn afresh from the start of the next row.
+    void redrawAfresh() {
+        width = screenWidth();
+        emit("\r\n\033[J");
+        emit(prompt.text);
+        placeStart(prompt.columns);
+        writeFrom(0);
+        moveTo(pos);
+    }
+
+    void checkWidth() {
+        if (screenWidth() != width) redrawAfresh();
+    }
+
+    // The cursor goes past the end of the line and on to a new row, as Enter
+    // leaves it; a line that filled its last row is there already.
+    void endLine() {
+        moveTo(len);
+        if (!(len > 0 && column(len) == 0)) emit("\r\n");
+        flush();
+        noteLineEnded();
+    }
+
+    void erase() {
+        moveTo(0);
+        emit("\033[J");
+        pos = len = 0;
+        buf[0] = '\0';
+    }
+
+    void type(int c) {
+        if (pos >= LINE_LENGTH) return;
+        if (insertMode) {
+            if (len + 1 > LINE_LENGTH) return;
+            std::memmove(buf + pos + 1, buf + pos, len - pos + 1);
+            buf[pos] = static_cast<char>(c);
+            ++len;
+        } else {
+            buf[pos] = static_cast<char>(c);
+            if (pos == len) buf[++len] = '\0';
+        }
+        writeFrom(pos, false);
+        moveTo(++pos);
+    }
+    void backspace() {
+        if (pos < 1) return;
+        std::memmove(buf + pos - 1, buf + pos, len - pos + 1);
+        --pos;
+        --len;
+        writeFrom(pos);
+        moveTo(pos);
+    }
+    void del() {
+        if (pos >= len) return;
+        std::memmove(buf + pos, buf + pos + 1, len - pos);
+        --len;
+        writeFrom(pos);
+        moveTo(pos);
+    }
+    void go(int i) {
+        moveTo(i);
+        pos = i;
+    }
+    void recall(int slot) {
+        erase();
+        history = slot;
+        std::strncpy(buf, historyLine(slot), LINE_LENGTH);
+        buf[LINE_LENGTH] = '\0';
+        len = static_cast<int>(std::strlen(buf));
+        writeFrom(0);
+        pos = len;
+    }
+};
+
+// Ctrl+C, or a break signal, while a line is edited.  The line is left in
+// the buffer, so that the next read puts it into the history.  While
+// breaks are held (never the case at the prompt) it is only recorded.
+void breakWhileEditing(LineEditor& ed) {
+    breakRequested = 0;
+    if (!driver::breakEnabled()) {
+        driver::breakSignal();
+        return;
+    }
+    ed.endLine();
+    leaveRaw();
+    driver::breakSignal();
+}
+
+// Returns false at the end of input (Ctrl+D on an empty line).
+bool editLine(char* buffer) {
+    RawMode raw;
+    redrawRequested = 0;  // nothing of this line has been drawn yet
+    LineEditor ed{buffer};
+    ed.begin();
+    for (;;) {
+        ed.flush();
+        Wake w = waitForInput();
+        if (w == Wake::BREAK) {
+            breakWhileEditing(ed);
+            continue;
+        }
+        if (w == Wake::REDRAW) {
+            bool continued = redrawRequested == 2;
+            redrawRequested = 0;
+            if (continued)
+                ed.redrawAfresh();
+            else
+                ed.checkWidth();
+            continue;
+        }
+        int key = readTerminalKey();
+        ed.checkWidth();
+        switch (key) {
+        case EOF:
+            return false;
+        case '\r':
+            ed.endLine();
+            return true;
+        case CTRL_D:
+            if (ed.len == 0) {
+                ed.endLine();
+                return false;
+            }
+            ed.del();
+            break;
+        case CTRL_C: breakWhileEditing(ed); break;
+        case ESC: ed.erase(); break;
+        case 8:
+        case DEL_KEY: ed.backspace(); break;
+        case KEY_DELETE: ed.del(); break;
+        case KEY_LEFT:
+            if (ed.pos > 0) ed.go(ed.pos - 1);
+            break;
+        case KEY_RIGHT:
+            if (ed.pos < ed.len) ed.go(ed.pos + 1);
+            break;
+        case KEY_HOME: ed.go(0); break;
+        case KEY_END: ed.go(ed.len); break;
+        case KEY_INSERT: insertMode = !insertMode; break;
+        case KEY_UP:
+            if (ed.history < HISTORY_LINES - 1 && historyLine(ed.history + 1)[0] != '\0') ed.recall(ed.history + 1);
+            break;
+        case KEY_DOWN:
+            if (ed.history > 0) ed.recall(ed.history - 1);
+            break;
+        default:
+            if (key >= 32 && key < 256 && key != DEL_KEY) ed.type(key);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+bool readLine(char* buffer) {
+    if (inputIsTerminal()) return editLine(buffer);
+    return readPipedLine(buffer);
+}
+
+int getKey() {
+    if (!inputIsTerminal()) {
+        int c = nextPipedByte();
+        return c == '\n' ? '\r' : c;
+    }
+    RawMode raw;
+    for (;;) {
+        Wake w = waitForInput();
+        if (w == Wake::REDRAW) {
+            redrawRequested = 0;
+            continue;
+        }
+        int key = w == Wake::BREAK ? CTRL_C : readTerminalKey();
+        if (key == CTRL_C) {
+            breakRequested = 0;
+            leaveRaw();
+            driver::breakSignal();
+            enterRaw();
+            continue;
+        }
+        if (key == KEY_INSERT) {
+            insertMode = !insertMode;
+            continue;
+        }
+        if (key != 0) return key;
+    }
+}
+
+}  // namespace console::terminal

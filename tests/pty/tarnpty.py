@@ -1,0 +1,177 @@
+"""Runs tarn on a pseudo-terminal of a fixed size, as a person at a terminal
+would, and reads the screen back through a terminal emulator (pyte).
+
+Tarn is the session leader with the pty as its controlling terminal, so
+Ctrl+C typed while it works reaches it as SIGINT from the terminal, and a
+resize reaches it as SIGWINCH.  The test keeps the slave side open, so that
+after tarn has ended `stty` can report the mode tarn left the terminal in."""
+import fcntl
+import os
+import select
+import signal
+import struct
+import subprocess
+import termios
+import time
+
+import pyte
+
+UP, DOWN, RIGHT, LEFT = b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D"
+HOME, END, DELETE, INSERT = b"\x1b[H", b"\x1b[F", b"\x1b[3~", b"\x1b[2~"
+CTRL_C, CTRL_D, ESC, BACKSPACE = b"\x03", b"\x04", b"\x1b", b"\x7f"
+PROMPT = b"Prelude> "
+
+
+class Failure(Exception):
+    pass
+
+
+def set_size(fd, rows, cols):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
+def terminal_modes(fd):
+    """The words of `stty -a` for the terminal open on fd."""
+    out = subprocess.run(["stty", "-a"], stdin=fd, capture_output=True, text=True, check=True).stdout
+    return out.replace(";", " ").split()
+
+
+def check_normal_modes(fd, what):
+    words = terminal_modes(fd)
+    for flag in ("icanon", "echo", "isig", "icrnl"):
+        if flag not in words:
+            raise Failure("%s: the terminal was left without %s:\n%s" % (what, flag, " ".join(words)))
+
+
+class Tarn:
+    def __init__(self, tarn, args=(), rows=24, cols=80, cwd=None, stdout=None, env=None, argv=None):
+        self.master, self.slave = os.openpty()
+        set_size(self.slave, rows, cols)
+        self.screen = pyte.Screen(cols, rows)
+        self.stream = pyte.Stream(self.screen)
+        self.out = b""      # everything read since the last mark
+        self.total = b""    # everything read
+        environment = dict(os.environ)
+        for name in ("TARNFLAGS", "TARNHOME"):
+            environment.pop(name, None)
+        environment["TERM"] = "xterm"
+        environment.update(env or {})
+        slave = self.slave
+
+        def controlling_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen(
+            argv or [tarn] + list(args), stdin=slave, stdout=stdout if stdout is not None else slave, stderr=slave,
+            cwd=cwd, env=environment, start_new_session=True, preexec_fn=controlling_terminal)
+
+    # ------------------------------------------------------------ reading
+
+    def _read(self, timeout):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.out += data
+        self.total += data
+        self.stream.feed(data.decode("latin-1"))
+        return True
+
+    def expect(self, marker, timeout=10):
+        """Reads until marker appears in the output since the last mark."""
+        deadline = time.time() + timeout
+        while marker not in self.out:
+            left = deadline - time.time()
+            if left <= 0:
+                raise Failure("timed out waiting for %r; got:\n%s" % (marker, self.out.decode("latin-1")))
+            if not self._read(min(left, 0.5)) and self.proc.poll() is not None and not self._read(0):
+                raise Failure("tarn ended (status %s) before %r; got:\n%s"
+                              % (self.proc.returncode, marker, self.out.decode("latin-1")))
+
+    def settle(self, quiet=0.15, timeout=5):
+        """Reads until nothing more comes for `quiet` seconds."""
+        deadline = time.time() + timeout
+        while time.time() < deadline and self._read(quiet):
+            pass
+
+    def mark(self):
+        self.out = b""
+
+    # ------------------------------------------------------------ writing
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def command(self, line, answer, timeout=10, prompt=PROMPT):
+        """Types a line and waits for the answer and then the next prompt."""
+        self.mark()
+        self.send(line + b"\r")
+        self.expect(answer, timeout)
+        self.expect_after(answer, prompt, timeout)
+
+    def expect_after(self, first, marker, timeout=10):
+        """Reads until marker appears after the first occurrence of `first`."""
+        deadline = time.time() + timeout
+        while marker not in self.out.split(first, 1)[-1]:
+            left = deadline - time.time()
+            if left <= 0:
+                raise Failure("timed out waiting for %r after %r; got:\n%s"
+                              % (marker, first, self.out.decode("latin-1")))
+            if not self._read(min(left, 0.5)) and self.proc.poll() is not None and not self._read(0):
+                raise Failure("tarn ended (status %s) before %r; got:\n%s"
+                              % (self.proc.returncode, marker, self.out.decode("latin-1")))
+
+    def resize(self, rows, cols):
+        self.screen.resize(rows, cols)
+        set_size(self.master, rows, cols)
+
+    # ------------------------------------------------------------ the end
+
+    def wait(self, timeout=10):
+        deadline = time.time() + timeout
+        while self.proc.poll() is None:
+            if time.time() > deadline:
+                self.proc.kill()
+                raise Failure("tarn did not end; output:\n%s" % self.out.decode("latin-1"))
+            self._read(0.1)
+        self.settle(0.05, 1)
+        return self.proc.returncode
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+    def kill(self, sig):
+        os.kill(self.proc.pid, sig)
+
+    # ------------------------------------------------------------ the screen
+
+    def rows(self):
+        return [self.screen.display[i].rstrip() for i in range(self.screen.lines)]
+
+    def cursor(self):
+        return self.screen.cursor.y, self.screen.cursor.x
+
+    def dump(self):
+        lines = ["%2d|%s|" % (i, r) for i, r in enumerate(self.rows())]
+        return "\n".join(lines) + "\ncursor at row %d, column %d" % self.cursor()
+
+
+def run(main):
+    """Runs a test's main function and turns a failure into exit status 1."""
+    import sys
+    try:
+        main(*[os.path.abspath(a) if i == 0 else a for i, a in enumerate(sys.argv[1:])])
+    except Failure as e:
+        print("FAILED:", e)
+        sys.exit(1)
+
+
+def signal_name(status):
+    return signal.Signals(-status).name if status < 0 else "status %d" % status

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# tarn-run's exit codes and its quiet loading: every way a program can fail
+# to load exits 1 with the error on standard error and nothing at all on
+# standard output.
+set -u
+runner=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"
+failures=0
+
+# check NAME EXPECTED-STATUS STDERR-PATTERN [FILE]
+check() {
+  local name=$1 want=$2 pattern=$3
+  shift 3
+  env -u TARNFLAGS -u TARNHOME timeout 30 "$runner" "$@" </dev/null >out 2>err
+  local status=$?
+  if [ "$status" != "$want" ]; then
+    echo "$name: exit $status, expected $want"; failures=$((failures + 1))
+  fi
+  if [ -s out ]; then
+    echo "$name: wrote to standard output:"; cat out; failures=$((failures + 1))
+  fi
+  if ! grep -Eq "$pattern" err; then
+    echo "$name: standard error does not match $pattern:"; cat err; failures=$((failures + 1))
+  fi
+}
+
+printf 'main = putStr "x" +\n' >Syntax.hs
+printf 'main = putStr (1 + True)\n' >Type.hs
+printf 'main = undefinedThing\n' >Undefined.hs
+printf 'module NoMain where\nf = 1\n' >NoMain.hs
+
+check usage 1 '^Usage: tarn-run FILE$'
+check too-many 1 '^Usage: tarn-run FILE$' Syntax.hs Type.hs
+check missing 1 'Unable to open file' Missing.hs
+check syntax 1 '^ERROR ".*Syntax.hs" \(line 2\): Syntax error' Syntax.hs
+check type 1 '^ERROR ".*Type.hs" \(line 1\): ' Type.hs
+check undefined 1 'Undefined variable "undefinedThing"' Undefined.hs
+check no-main 1 'Undefined variable "main"' NoMain.hs
+
+exit $((failures > 0))
