@@ -144,7 +144,11 @@ void initialise(int argc, char** argv) {
         if (namesUsed() > 1) console::streamPrintf(stdout, "\nUsing project file, ignoring additional filenames\n");
         loadProject(state.projectArgument.c_str());
     }
-    readScriptFiles(0);
+    {
+        // Loading keeps its cells in explicit roots, as every command does.
+        storage::PreciseRoots precise;
+        readScriptFiles(0);
+    }
     console::streamPrintf(stdout, "Type :? for help\n");
 }
 
@@ -167,6 +171,8 @@ std::string formatPrompt() {
 
 // One command line.  Returns false when the loop is to end.
 bool runCommand() {
+    // Every command keeps the cells it holds in explicit roots.
+    storage::PreciseRoots precise;
     switch (input::readCommandWord(commandTable, ':', '!')) {
     case EDIT: notAvailable("The editor command");
     case FIND: notAvailable("The find command");

@@ -107,14 +107,15 @@ Cell detail::checkPattern(int line, Cell p) {
     }
     if (isTagged(p, RECORD_CON)) return depConFlds(line, p, true);
     if (isAp(p)) {
-        Cell nodes;
+        Cell nodes = NIL;
+        Root keepNodes(nodes);
         Cell head = spineOf(p, nodes);
         int args = listLength(nodes);
         if (isPlusVar(head) && args == 2) {
             Cell k = snd(p);
             if (!isInt(k)) driver::errorMessage(line, "Second argument in (n+k) pattern must be an integer");
             if (intValue(k) < 1) driver::errorMessage(line, "Integer k in (n+k) pattern must be > 0");
-            Cell n = checkPattern(line, snd(fst(p)));
+            Rooted n = checkPattern(line, snd(fst(p)));
             Cell addpat = makePair(ADDPAT, static_cast<Cell>(intValue(k)));
             return ap(addpat, n);
         }
@@ -161,7 +162,7 @@ Cell detail::bindingOf(Text t, Cell bindings) {
 // function of the one after it goes in front of that binding's equations,
 // and new bindings go in front of the list: both end up in source order.
 Cell detail::equationsToBindings(Cell decls) {
-    Cell bindings = NIL;
+    Rooted bindings = NIL;
     Cell previous = NIL;  // the function binding of the equation handled last
     for (Cell ds = decls; isPair(ds); ds = snd(ds)) {
         Cell d = fst(ds);
@@ -193,8 +194,8 @@ Cell detail::equationsToBindings(Cell decls) {
             driver::errorMessage(line, "Binding for qualified variable \"%s\" not allowed", identToStr(head));
         if (!isPatternHead(head)) driver::errorMessage(line, "Improper left hand side");
         startPatternVars();
-        Cell pattern = checkPattern(line, lhs);
-        Cell vars = takePatternVars();
+        Rooted pattern = checkPattern(line, lhs);
+        Rooted vars = takePatternVars();
         if (vars == NIL) driver::errorMessage(line, "No variables defined in lhs pattern");
         for (Cell vs = vars; isPair(vs); vs = snd(vs))
             if (bindingOf(textOf(fst(vs)), bindings) != NIL)
@@ -223,12 +224,15 @@ Cell detail::extractSignatures(Cell decls) {
 }
 
 Cell checkBindings(Cell decls) {
-    Cell bindings = equationsToBindings(decls);
-    for (Cell ss = extractSignatures(decls); isPair(ss); ss = snd(ss)) {
+    Rooted bindings = equationsToBindings(decls);
+    Rooted sigs = extractSignatures(decls);
+    for (Cell ss = sigs; isPair(ss); ss = snd(ss)) {
         Cell sig = fst(ss);  // pair(line, pair(variables, type))
         int line = lineValue(fst(sig));
         Cell vars = reverseList(copyList(fst(snd(sig))));
+        Root keepVars(vars);
         Cell type = checkSignatureType(line, "type declaration", fst(vars), snd(snd(sig)));
+        Root keepType(type);
         for (Cell vs = vars; isPair(vs); vs = snd(vs)) {
             Text t = textOf(fst(vs));
             Cell b = bindingOf(t, bindings);

@@ -75,12 +75,13 @@ void detail::ensureBuiltins() {
         tycon(unit).defn = cons(unitCon, NIL);
         b.nameUnit = unitCon;
 
-        Cell listOfA = ap(list, makeOffset(0));
+        Rooted listOfA = ap(list, makeOffset(0));
         Cell nilType = mkScheme(oneStarVariable(), listOfA);
         Name nil = addConstructorName(internText("[]"), 0, 1, nilType);
         name(nil).parent = list;
-        Cell tail = mkFunctionType(listOfA, listOfA);
-        Cell consType = mkScheme(oneStarVariable(), mkFunctionType(makeOffset(0), tail));
+        Rooted tail = mkFunctionType(listOfA, listOfA);
+        Rooted consBody = mkFunctionType(makeOffset(0), tail);
+        Cell consType = mkScheme(oneStarVariable(), consBody);
         Name consName = addConstructorName(internText(":"), 2, 2, consType);
         name(consName).parent = list;
         Cell constructors = cons(consName, NIL);

@@ -129,7 +129,8 @@ Cell detail::checkPredicate(int line, Cell tyvars, Cell pred) {
 // Each binding of a class or instance body becomes a generated name at the
 // index of the member it defines.
 Cell detail::memberBindings(Cell bindings, Class c, Cell owner, const char* what) {
-    Cell list = NIL;
+    Root keep(bindings);
+    Rooted list = NIL;
     int length = 0;
     for (Cell bs = bindings; isPair(bs); bs = snd(bs)) {
         Cell b = fst(bs);
@@ -195,12 +196,12 @@ void detail::checkClassHeader(Class c) {
     Cell head = cclass(c).supers;
     Cell pred = headPredicate(head);
     Cell classVar = predType(pred);
-    Cell tyvars = cons(classVar, NIL);
+    Rooted tyvars = cons(classVar, NIL);
     state().mentioned = NIL;
 
     // The parser lists a context last predicate first; consing each in
     // turn puts the superclasses back in the order they were written.
-    Cell supers = NIL;
+    Rooted supers = NIL;
     for (Cell ps = headContext(head); isPair(ps); ps = snd(ps)) {
         Cell p = checkPredicate(line, tyvars, fst(ps));
         supers = cons(predClass(p), supers);
@@ -209,14 +210,14 @@ void detail::checkClassHeader(Class c) {
     cclass(c).numSupers = static_cast<int16_t>(listLength(supers));
 
     Cell decls = cclass(c).members;
-    Cell bindings = equationsToBindings(decls);
-    Cell signatures = extractSignatures(decls);
+    Rooted bindings = equationsToBindings(decls);
+    Rooted signatures = extractSignatures(decls);
     cclass(c).defaults = bindings;
 
     predClass(pred) = c;
     predType(pred) = makeOffset(0);
 
-    Cell members = NIL;
+    Rooted members = NIL;
     for (Cell ss = signatures; isPair(ss); ss = snd(ss)) {
         Cell sig = fst(ss);  // pair(line, pair(variables, type))
         int sline = lineValue(fst(sig));
@@ -229,13 +230,13 @@ void detail::checkClassHeader(Class c) {
             context = qualContext(type);
             body = qualType(type);
         }
-        Cell sigVarsList = collectContextTyvars(context, collectTyvars(body, cons(classVar, NIL)));
+        Rooted sigVarsList = collectContextTyvars(context, collectTyvars(body, cons(classVar, NIL)));
         sigVarsList = reverseList(sigVarsList);
         int inType = listLength(reverseList(collectTyvars(body, cons(classVar, NIL))));
         int count = listLength(sigVarsList);
         if (count >= MAX_TYPE_VARIABLES)
             driver::errorMessage(sline, "Too many type variables in %s\n", "class declaration");
-        Cell checked = NIL;
+        Rooted checked = NIL;
         for (Cell ps = context; isPair(ps); ps = snd(ps)) {
             Cell p = checkPredicate(sline, sigVarsList, fst(ps));
             if (predType(p) == makeOffset(0))
@@ -244,12 +245,12 @@ void detail::checkClassHeader(Class c) {
             checked = cons(p, checked);
         }
         checked = reverseList(checked);
-        Cell resolved = depTypeExp(sline, sigVarsList, body);
+        Rooted resolved = depTypeExp(sline, sigVarsList, body);
         for (Cell ps = checked; isPair(ps); ps = snd(ps))
             if (mentionsOffsetFrom(predType(fst(ps)), inType)) ambiguous(sline, "class declaration", mkQualified(checked, resolved), firstVar);
         Cell self = makePair(c, makeOffset(0));
-        Cell qualified = mkQualified(cons(self, checked), resolved);
-        Cell scheme = mkScheme(replicateList(count, NIL), qualified);
+        Rooted qualified = mkQualified(cons(self, checked), resolved);
+        Rooted scheme = mkScheme(replicateList(count, NIL), qualified);
         members = cons(mkSigDecl(sline, vars, scheme), members);
     }
     cclass(c).members = reverseList(members);
@@ -258,11 +259,12 @@ void detail::checkClassHeader(Class c) {
 }
 
 void detail::checkClassMembers(Class c) {
-    Cell names = NIL;
+    Rooted names = NIL;
     int number = 0;
     for (Cell ss = cclass(c).members; isPair(ss); ss = snd(ss)) {
         Cell sig = fst(ss);
-        for (Cell vs = reverseList(copyList(sigVars(sig))); isPair(vs); vs = snd(vs)) {
+        Rooted vars = reverseList(copyList(sigVars(sig)));
+        for (Cell vs = vars; isPair(vs); vs = snd(vs)) {
             Text t = textOf(fst(vs));
             Name n = findName(t);
             if (n != NIL && name(n).defn != PENDING_DEF)
@@ -292,7 +294,7 @@ void detail::checkInstance(Inst i) {
     int line = inst(i).line;
     Cell head = inst(i).specifics;
     Cell pred = headPredicate(head);
-    Cell tyvars = NIL;
+    Rooted tyvars = NIL;
     Cell t = predType(pred);
     for (; isAp(t); t = fst(t)) tyvars = cons(snd(t), tyvars);
     for (Cell vs = tyvars; isPair(vs); vs = snd(vs))
@@ -304,7 +306,7 @@ void detail::checkInstance(Inst i) {
     Class c = predClass(pred);
     if (c == preludeClass("Eval"))
         driver::errorMessage(line, "Instances of class \"%s\" are generated automatically", textString(cclass(c).text));
-    Cell context = NIL;
+    Rooted context = NIL;
     // Written order, as for a class's superclasses.
     for (Cell ps = headContext(head); isPair(ps); ps = snd(ps)) context = cons(checkPredicate(line, tyvars, fst(ps)), context);
     int arity = 0;
@@ -334,14 +336,14 @@ void detail::checkInstance(Inst i) {
     Cell decls = inst(i).implements;
     for (Cell ds = decls; isPair(ds); ds = snd(ds))
         if (isSigDecl(fst(ds))) driver::errorMessage(sigLine(fst(ds)), "Type signature decls not permitted in instance decl");
-    Cell bindings = equationsToBindings(decls);
+    Rooted bindings = equationsToBindings(decls);
     Cell implements = memberBindings(bindings, c, i, "instance");
     inst(i).implements = implements;
 }
 
 void detail::checkSuperclassInstances(Inst i) {
     Class c = inst(i).cls;
-    Cell builder = NIL;
+    Rooted builder = NIL;
     int firstContext = types::firstContextSlot(c);
     for (Cell ss = cclass(c).supers; isPair(ss); ss = snd(ss)) {
         Class super = fst(ss);
@@ -356,7 +358,7 @@ void detail::checkSuperclassInstances(Inst i) {
             console::consoleSetForeground(console::NORMAL_COLOUR);
             driver::errorEnd();
         }
-        Cell evidence = j;
+        Rooted evidence = j;
         for (Cell ps = inst(j).specifics; isPair(ps); ps = snd(ps)) {
             Cell required = fst(ps);
             Cell found = NIL;
@@ -390,11 +392,11 @@ void detail::checkSuperclassInstances(Inst i) {
 void detail::checkDefaults() {
     State& s = state();
     if (s.defaultLine != 0) {
-        Cell resolved = NIL;
+        Rooted resolved = NIL;
         for (Cell ts = s.defaultTypes; isPair(ts); ts = snd(ts)) resolved = cons(depTypeExp(s.defaultLine, NIL, fst(ts)), resolved);
         resolved = reverseList(resolved);
         types::kindCheckDefaults(s.defaultLine, resolved);
-        Cell expanded = NIL;
+        Rooted expanded = NIL;
         for (Cell ts = resolved; isPair(ts); ts = snd(ts)) expanded = cons(expandSynonyms(fst(ts)), expanded);
         s.currentDefaults = reverseList(expanded);
     } else if (types::builtins().defaultTypes != NIL) {
@@ -420,9 +422,9 @@ void detail::checkDefaults() {
 
 void detail::bindPrimitiveDecl(Cell decl) {
     int line = declLine(decl);
-    Cell items = reverseList(copyList(fst(declParts(decl))));
+    Rooted items = reverseList(copyList(fst(declParts(decl))));
     Cell first = fst(items);
-    Cell type = checkSignatureType(line, "primitive definition", isIdent(first) ? first : fst(first), snd(declParts(decl)));
+    Rooted type = checkSignatureType(line, "primitive definition", isIdent(first) ? first : fst(first), snd(declParts(decl)));
     for (Cell is = items; isPair(is); is = snd(is)) {
         Cell item = fst(is);
         Cell var = isIdent(item) ? item : fst(item);
@@ -448,14 +450,14 @@ Cell checkSignatureType(int line, const char* where, Cell who, Cell t) {
         context = qualContext(t);
         body = qualType(t);
     }
-    Cell inTypeVars = collectTyvars(body, NIL);
+    Rooted inTypeVars = collectTyvars(body, NIL);
     int inType = listLength(inTypeVars);
-    Cell tyvars = reverseList(collectContextTyvars(context, inTypeVars));
+    Rooted tyvars = reverseList(collectContextTyvars(context, inTypeVars));
     int count = listLength(tyvars);
     if (count >= MAX_TYPE_VARIABLES) driver::errorMessage(line, "Too many type variables in %s\n", where);
     for (Cell ps = context; isPair(ps); ps = snd(ps)) fst(ps) = checkPredicate(line, tyvars, fst(ps));
-    Cell resolved = depTypeExp(line, tyvars, body);
-    Cell type = context != NIL ? mkQualified(context, resolved) : resolved;
+    Rooted resolved = depTypeExp(line, tyvars, body);
+    Rooted type = context != NIL ? mkQualified(context, resolved) : Cell{resolved};
     for (Cell ps = context; isPair(ps); ps = snd(ps))
         if (mentionsOffsetFrom(predType(fst(ps)), inType)) ambiguous(line, where, type, who);
     if (count > 0) type = mkScheme(replicateList(count, NIL), type);

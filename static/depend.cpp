@@ -124,7 +124,7 @@ Cell& tyconOrClassSlot(Cell n) { return isTycon(n) ? tycon(n).kind : cclass(n).k
 
 int visit(Search& s, Cell n) {
     Cell& slot = s.numberSlot(n);
-    Cell deps = slot;
+    Rooted deps = slot;  // the slot takes the number: deps is all that holds them
     int k = s.counter++;
     slot = makeInt(k);
     s.stack.push_back(n);
@@ -150,7 +150,8 @@ int visit(Search& s, Cell n) {
 }
 
 Cell components(Cell nodes, Cell& (*numberSlot)(Cell)) {
-    Search s;
+    Search s;  // the nodes on its stack are reachable from nodes
+    Root keep(s.components);
     s.numberSlot = numberSlot;
     for (Cell ns = nodes; isPair(ns); ns = snd(ns))
         if (!isInt(numberSlot(fst(ns)))) visit(s, fst(ns));
@@ -303,9 +304,9 @@ Cell detail::depExpr(int line, Cell e) {
 // ---------------------------------------------------------------- records
 
 Cell detail::analyseFields(int line, Cell e, Cell fields, bool isPattern) {
-    Cell candidates = NIL;
+    Rooted candidates = NIL;
     bool first = true;
-    Cell seen = NIL;
+    Rooted seen = NIL;
     for (Cell fs = fields; isPair(fs); fs = snd(fs)) {
         if (isVar(fst(fs))) {
             Cell binding = makePair(fst(fs), fst(fs));
@@ -319,13 +320,13 @@ Cell detail::analyseFields(int line, Cell e, Cell fields, bool isPattern) {
             driver::errorMessage(line, "Repeated field name \"%s\" in field list", textString(name(sel).text));
         seen = cons(sel, seen);
         fst(field) = sel;
-        Cell having = NIL;
+        Rooted having = NIL;
         for (Cell ps = name(sel).defn; isPair(ps); ps = snd(ps)) having = cons(fst(fst(ps)), having);
         if (first) {
             candidates = having;
             first = false;
         } else {
-            Cell narrowed = NIL;
+            Rooted narrowed = NIL;
             for (Cell cs = candidates; isPair(cs); cs = snd(cs))
                 if (memberOf(fst(cs), having) != NIL) narrowed = cons(fst(cs), narrowed);
             candidates = narrowed;
@@ -341,7 +342,7 @@ Cell detail::depConFlds(int line, Cell e, bool isPattern) {
     Name con = lookupConstructor(line, recordCon(e));
     recordCon(e) = con;
     if (recordFields(e) != NIL) {
-        Cell candidates = analyseFields(line, e, recordFields(e), isPattern);
+        Rooted candidates = analyseFields(line, e, recordFields(e), isPattern);
         if (memberOf(con, candidates) == NIL) {
             console::consoleSetForeground(console::ERROR_COLOUR);
             driver::errorHeader(line);

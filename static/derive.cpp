@@ -31,6 +31,20 @@ constexpr int LARGEST_READ_OR_IX_TUPLE = 3;
 
 // ---------------------------------------------------------------- building blocks
 
+// Generated code is built by nested calls whose arguments are built in any
+// order, so every piece is also put on one list that is a root while the
+// members of an instance are generated (generateMembers): nothing built
+// for the instance can be lost to a collection before it is linked in.
+Cell generatedPieces = NIL;
+
+Cell hold(Cell c) {
+    generatedPieces = cons(c, generatedPieces);
+    return c;
+}
+Cell apH(Cell f, Cell x) { return hold(ap(f, x)); }
+Cell pairH(Cell a, Cell b) { return hold(makePair(a, b)); }
+Cell consH(Cell x, Cell xs) { return hold(cons(x, xs)); }
+
 // The state of one generated instance: its line and class, and the next
 // free entry of the pool of fresh variable Texts (reset per equation, so
 // that the variables of one equation are all distinct).
@@ -45,7 +59,7 @@ Text poolText(int k) {
     int n = listLength(pool);
     while (n <= k) {
         Cell t = makeInt(newVarText());
-        pool = appendOnto(pool, cons(t, NIL));
+        pool = appendOnto(pool, consH(t, NIL));
         state().freshVars = pool;
         ++n;
     }
@@ -60,7 +74,7 @@ std::vector<Text> freshList(Gen& g, int n) {
 }
 // Every use of a variable is a cell of its own; the analysis links the
 // uses to the defining one.
-Cell var(Text t) { return mkVar(t); }
+Cell var(Text t) { return hold(mkVar(t)); }
 
 // A Prelude entity the generated code uses.  While the prelude itself is
 // analysed, a name its bindings are still to define is entered as pending,
@@ -83,19 +97,18 @@ Name consName() {
     return n != NIL ? n : preludeName(":");
 }
 
-Cell app2(Cell f, Cell x, Cell y) { return ap(ap(f, x), y); }
-Cell str(const char* s) { return makePair(STRING_LIT, internText(s)); }
-Cell strText(Text t) { return makePair(STRING_LIT, t); }
-Cell intLit(int n) { return makeInt(n); }
-Cell rhsOf(const Gen& g, Cell e) { return makePair(makeLine(g.line), e); }
+Cell app2(Cell f, Cell x, Cell y) { return apH(apH(f, x), y); }
+Cell str(const char* s) { return pairH(STRING_LIT, internText(s)); }
+Cell strText(Text t) { return pairH(STRING_LIT, t); }
+Cell intLit(int n) { return hold(makeInt(n)); }
+Cell rhsOf(const Gen& g, Cell e) { return pairH(makeLine(g.line), e); }
 Cell pairOf(Cell a, Cell b) { return app2(makeTuple(2), a, b); }
 Cell compose(Gen& g, Cell f, Cell h) { return app2(need(g, "."), f, h); }
-Cell charSection(char c) { return ap(consName(), makeChar(c)); }
-Cell prependString(Gen& g, Text t) { return ap(need(g, "++"), strText(t)); }
+Cell charSection(char c) { return apH(consName(), makeChar(c)); }
+Cell prependString(Gen& g, Text t) { return apH(need(g, "++"), strText(t)); }
 
-// Generated pieces are collected in heap lists held in local variables
-// (which the collector's stack scan finds), last piece first.
-void push(Cell& list, Cell x) { list = cons(x, list); }
+// Generated pieces are collected in heap lists, last piece first.
+void push(Cell& list, Cell x) { list = consH(x, list); }
 
 // Right-nested composition of the pieces (given last first).
 Cell composeAll(Gen& g, Cell pieces) {
@@ -107,13 +120,13 @@ Cell composeAll(Gen& g, Cell pieces) {
 // A function binding of the member with the given equations (last first).
 Cell memberBinding(Name member, Cell eqns) {
     Cell list = reverseList(eqns);
-    Cell rest = makePair(NIL, list);
-    return makePair(var(name(member).text), rest);
+    Cell rest = pairH(NIL, list);
+    return pairH(var(name(member).text), rest);
 }
 
-Cell equation(Cell args, Cell rhs) { return makePair(args, rhs); }
-Cell args1(Cell a) { return cons(a, NIL); }
-Cell args2(Cell a, Cell b) { return cons(a, cons(b, NIL)); }
+Cell equation(Cell args, Cell rhs) { return pairH(args, rhs); }
+Cell args1(Cell a) { return consH(a, NIL); }
+Cell args2(Cell a, Cell b) { return consH(a, consH(b, NIL)); }
 
 // ---------------------------------------------------------------- the type's constructors
 
@@ -149,13 +162,13 @@ bool isEnumeration(const std::vector<Constructor>& cs, Cell head) {
 
 Cell applied(const Constructor& c, const std::vector<Text>& vars) {
     Cell e = c.cell;
-    for (Text t : vars) e = ap(e, var(t));
+    for (Text t : vars) e = apH(e, var(t));
     return e;
 }
 
 Cell appliedTo(const Constructor& c, Cell x, int n) {
     Cell e = c.cell;
-    for (int i = 0; i < n; ++i) e = ap(e, x);
+    for (int i = 0; i < n; ++i) e = apH(e, x);
     return e;
 }
 
@@ -187,7 +200,7 @@ Cell deriveEq(Gen& g, const std::vector<Constructor>& cs) {
         push(eqns, equation(args2(applied(c, xs), applied(c, ys)), rhsOf(g, body)));
     }
     if (cs.size() > 1) push(eqns, equation(args2(WILDCARD, WILDCARD), rhsOf(g, need(g, "False"))));
-    return cons(memberBinding(eq, eqns), NIL);
+    return consH(memberBinding(eq, eqns), NIL);
 }
 
 Cell deriveOrd(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
@@ -195,7 +208,7 @@ Cell deriveOrd(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
     Cell eqns = NIL;
     if (enumeration) {
         push(eqns, equation(NIL, rhsOf(g, need(g, "_concmp"))));
-        return cons(memberBinding(compare, eqns), NIL);
+        return consH(memberBinding(compare, eqns), NIL);
     }
     for (const Constructor& c : cs) {
         g.next = 0;
@@ -205,7 +218,7 @@ Cell deriveOrd(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
             body = need(g, "EQ");
         } else {
             body = app2(compare, var(xs.back()), var(ys.back()));
-            for (int i = c.arity - 2; i >= 0; --i) body = ap(app2(need(g, "primCompAux"), var(xs[i]), var(ys[i])), body);
+            for (int i = c.arity - 2; i >= 0; --i) body = apH(app2(need(g, "primCompAux"), var(xs[i]), var(ys[i])), body);
         }
         push(eqns, equation(args2(applied(c, xs), applied(c, ys)), rhsOf(g, body)));
     }
@@ -214,7 +227,7 @@ Cell deriveOrd(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
         Text a = fresh(g), b = fresh(g);
         push(eqns, equation(args2(var(a), var(b)), rhsOf(g, app2(need(g, "_concmp"), var(a), var(b)))));
     }
-    return cons(memberBinding(compare, eqns), NIL);
+    return consH(memberBinding(compare, eqns), NIL);
 }
 
 // ---------------------------------------------------------------- Enum, Ix, Bounded
@@ -229,20 +242,20 @@ Cell simpleBinding(Gen& g, const char* member, Cell value) {
 Cell deriveEnum(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
     if (!enumeration) driver::errorMessage(g.line, "Can only derive instances of Enum for enumeration types");
     Cell bindings = NIL;
-    bindings = cons(simpleBinding(g, "enumFromThen", need(g, "_FromThen")), bindings);
-    bindings = cons(simpleBinding(g, "enumFromTo", need(g, "_FromTo")), bindings);
-    bindings = cons(simpleBinding(g, "enumFrom", need(g, "_From")), bindings);
-    bindings = cons(simpleBinding(g, "fromEnum", need(g, "_FrEnum")), bindings);
-    bindings = cons(simpleBinding(g, "toEnum", ap(need(g, "_ToEnum"), cs.front().cell)), bindings);
+    bindings = consH(simpleBinding(g, "enumFromThen", need(g, "_FromThen")), bindings);
+    bindings = consH(simpleBinding(g, "enumFromTo", need(g, "_FromTo")), bindings);
+    bindings = consH(simpleBinding(g, "enumFrom", need(g, "_From")), bindings);
+    bindings = consH(simpleBinding(g, "fromEnum", need(g, "_FrEnum")), bindings);
+    bindings = consH(simpleBinding(g, "toEnum", apH(need(g, "_ToEnum"), cs.front().cell)), bindings);
     return bindings;
 }
 
 Cell deriveIx(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
     if (enumeration) {
         Cell bindings = NIL;
-        bindings = cons(simpleBinding(g, "inRange", need(g, "_inRange")), bindings);
-        bindings = cons(simpleBinding(g, "index", need(g, "_index")), bindings);
-        bindings = cons(simpleBinding(g, "range", need(g, "_range")), bindings);
+        bindings = consH(simpleBinding(g, "inRange", need(g, "_inRange")), bindings);
+        bindings = consH(simpleBinding(g, "index", need(g, "_index")), bindings);
+        bindings = consH(simpleBinding(g, "range", need(g, "_range")), bindings);
         return bindings;
     }
     if (cs.size() != 1) driver::errorMessage(g.line, "Can only derive instances of Ix for enumeration or product types");
@@ -262,10 +275,10 @@ Cell deriveIx(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
     std::vector<Text> ls = freshList(g, n), us = freshList(g, n), is = freshList(g, n);
     Cell quals = NIL;
     for (int k = n - 1; k >= 0; --k) {
-        Cell gen = makePair(GEN_QUAL, makePair(var(is[k]), ap(range, lu(ls, us, k))));
-        quals = cons(gen, quals);
+        Cell gen = pairH(GEN_QUAL, pairH(var(is[k]), apH(range, lu(ls, us, k))));
+        quals = consH(gen, quals);
     }
-    Cell comp = makePair(LIST_COMP, makePair(applied(c, is), quals));
+    Cell comp = pairH(LIST_COMP, pairH(applied(c, is), quals));
     Cell rangeEqns = NIL;
     push(rangeEqns, equation(args1(bounds(ls, us)), rhsOf(g, comp)));
     Cell rangeBinding = memberBinding(range, rangeEqns);
@@ -276,7 +289,7 @@ Cell deriveIx(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
     Cell acc = app2(index, lu(ls, us, 0), var(is[0]));
     for (int k = 1; k < n; ++k) {
         Cell here = app2(index, lu(ls, us, k), var(is[k]));
-        Cell size = ap(need(g, "rangeSize"), lu(ls, us, k));
+        Cell size = apH(need(g, "rangeSize"), lu(ls, us, k));
         acc = app2(need(g, "+"), here, app2(need(g, "*"), size, acc));
     }
     if (n == 0) acc = intLit(0);
@@ -293,9 +306,9 @@ Cell deriveIx(Gen& g, const std::vector<Constructor>& cs, bool enumeration) {
     push(inRangeEqns, equation(args2(bounds(ls, us), applied(c, is)), rhsOf(g, all)));
     Cell inRangeBinding = memberBinding(inRange, inRangeEqns);
 
-    bindings = cons(inRangeBinding, bindings);
-    bindings = cons(indexBinding, bindings);
-    bindings = cons(rangeBinding, bindings);
+    bindings = consH(inRangeBinding, bindings);
+    bindings = consH(indexBinding, bindings);
+    bindings = consH(rangeBinding, bindings);
     return bindings;
 }
 
@@ -312,8 +325,8 @@ Cell deriveBounded(Gen& g, const std::vector<Constructor>& cs, bool enumeration)
         driver::errorMessage(g.line, "Can only derive instances of Bounded for enumeration and product types");
     }
     Cell bindings = NIL;
-    bindings = cons(simpleBinding(g, "maxBound", hi), bindings);
-    bindings = cons(simpleBinding(g, "minBound", lo), bindings);
+    bindings = consH(simpleBinding(g, "maxBound", hi), bindings);
+    bindings = consH(simpleBinding(g, "minBound", lo), bindings);
     return bindings;
 }
 
@@ -390,7 +403,7 @@ Cell deriveShow(Gen& g, const std::vector<Constructor>& cs) {
         Cell body = showBody(g, c, xs, d);
         push(eqns, equation(args2(var(d), applied(c, xs)), rhsOf(g, body)));
     }
-    return cons(memberBinding(showsPrec, eqns), NIL);
+    return consH(memberBinding(showsPrec, eqns), NIL);
 }
 
 // ---------------------------------------------------------------- Read
@@ -401,27 +414,27 @@ struct Reader {
     Cell quals = NIL;  // last first
     Text rest;         // the variable holding the input still to read
     void gen(Cell pattern, Cell e) {
-        Cell q = makePair(GEN_QUAL, makePair(pattern, e));
-        quals = cons(q, quals);
+        Cell q = pairH(GEN_QUAL, pairH(pattern, e));
+        quals = consH(q, quals);
     }
     // (token, t') <- lex rest
     void token(Cell literal) {
         Text next = fresh(g);
-        gen(pairOf(literal, var(next)), ap(need(g, "lex"), var(rest)));
+        gen(pairOf(literal, var(next)), apH(need(g, "lex"), var(rest)));
         rest = next;
     }
     // (x, t') <- reader rest
     void value(Text x, Cell reader) {
         Text next = fresh(g);
-        gen(pairOf(var(x), var(next)), ap(reader, var(rest)));
+        gen(pairOf(var(x), var(next)), apH(reader, var(rest)));
         rest = next;
     }
     // \t -> [(result, rest) | quals]
     Cell lambda(Text t, Cell result) {
         Cell head = pairOf(result, var(rest));
-        Cell comp = makePair(LIST_COMP, makePair(head, reverseList(quals)));
-        Cell body = makePair(makeLine(g.line), comp);
-        return makePair(LAMBDA, makePair(cons(var(t), NIL), body));
+        Cell comp = pairH(LIST_COMP, pairH(head, reverseList(quals)));
+        Cell body = pairH(makeLine(g.line), comp);
+        return pairH(LAMBDA, pairH(consH(var(t), NIL), body));
     }
 };
 
@@ -435,7 +448,7 @@ Cell reader(Gen& g, const Constructor& c, int& prec) {
         r.token(str("("));
         for (int i = 0; i < c.arity; ++i) {
             if (i > 0) r.token(str(","));
-            r.value(xs[i], ap(readsPrec, intLit(0)));
+            r.value(xs[i], apH(readsPrec, intLit(0)));
         }
         r.token(str(")"));
         return r.lambda(t, applied(c, xs));
@@ -448,7 +461,7 @@ Cell reader(Gen& g, const Constructor& c, int& prec) {
         int i = 0;
         for (Cell fs = c.fields; isPair(fs); fs = snd(fs), ++i) {
             if (i > 0) r.token(str(","));
-            r.value(xs[i], ap(need(g, "readField"), strText(name(fst(fs)).text)));
+            r.value(xs[i], apH(need(g, "readField"), strText(name(fst(fs)).text)));
         }
         r.token(str("}"));
     } else if (hasFixity(c, syntax)) {
@@ -456,13 +469,13 @@ Cell reader(Gen& g, const Constructor& c, int& prec) {
         prec = p;
         int pl = syntaxAssoc(syntax) == LEFT_ASS ? p : p + 1;
         int pr = syntaxAssoc(syntax) == RIGHT_ASS ? p : p + 1;
-        r.value(xs[0], ap(readsPrec, intLit(pl)));
+        r.value(xs[0], apH(readsPrec, intLit(pl)));
         r.token(strText(c.text));
-        r.value(xs[1], ap(readsPrec, intLit(pr)));
+        r.value(xs[1], apH(readsPrec, intLit(pr)));
     } else {
         if (c.arity > 0) prec = ORDINARY_READ_PRECEDENCE;
         r.token(strText(c.text));
-        for (int i = 0; i < c.arity; ++i) r.value(xs[i], ap(readsPrec, intLit(ARGUMENT_PRECEDENCE)));
+        for (int i = 0; i < c.arity; ++i) r.value(xs[i], apH(readsPrec, intLit(ARGUMENT_PRECEDENCE)));
     }
     return r.lambda(t, applied(c, xs));
 }
@@ -477,21 +490,23 @@ Cell deriveRead(Gen& g, const std::vector<Constructor>& cs) {
         Cell rd = reader(g, *c, prec);
         Cell applied;
         if (isTuple(c->cell)) {
-            applied = ap(rd, var(s));
+            applied = apH(rd, var(s));
         } else {
             Cell parens = prec < 0 ? need(g, "False") : app2(need(g, ">"), var(d), intLit(prec));
-            applied = ap(app2(need(g, "readParen"), parens, rd), var(s));
+            applied = apH(app2(need(g, "readParen"), parens, rd), var(s));
         }
         body = body == NIL ? applied : app2(need(g, "++"), applied, body);
     }
     Cell eqns = NIL;
     push(eqns, equation(args2(var(d), var(s)), rhsOf(g, body)));
-    return cons(memberBinding(readsPrec, eqns), NIL);
+    return consH(memberBinding(readsPrec, eqns), NIL);
 }
 
 // ---------------------------------------------------------------- members
 
 Cell generateMembers(Inst in) {
+    generatedPieces = NIL;
+    Root keep(generatedPieces);  // the list dies with this frame, also on an error
     Class c = inst(in).cls;
     Gen g{inst(in).line, c, 0};
     std::vector<Constructor> cs = constructorsOf(inst(in).head);
@@ -517,6 +532,7 @@ bool containsPred(Cell context, Cell p) {
 }
 
 [[noreturn]] void missingInstance(Inst in, Cell pred) {
+    Root keep(pred);
     console::consoleSetForeground(console::ERROR_COLOUR);
     driver::errorHeader(inst(in).line);
     console::streamPrintf(stderr, "An instance of ");
@@ -581,12 +597,13 @@ void detail::deriveRequest(Tycon t, Cell context, Cell argTypes, Cell className)
     Class c = findQualClass(className);
     if (c == NIL) driver::errorMessage(line, "Unknown class \"%s\" in derived instance", identToStr(className));
     if (c == preludeClass("Eval")) driver::errorMessage(line, "Instances of \"Eval\" are derived automatically");
-    Cell required = NIL;
+    Rooted required = NIL;
     for (Cell as = argTypes; isPair(as); as = snd(as)) required = cons(makePair(c, fst(as)), required);
     newDerivedInstance(line, c, context, reverseList(required), t, tycon(t).arity);
 }
 
 Inst detail::newDerivedInstance(int line, Class c, Cell context, Cell required, Cell head, int arity) {
+    Root keepContext(context), keepRequired(required);
     if (findInstance(c, head) != NIL)
         driver::errorMessage(line, "Duplicate derived instance for class \"%s\"", textString(cclass(c).text));
     Inst in = addInst();
@@ -610,7 +627,7 @@ void deriveTupleInstances() {
                 continue;
             Class c = preludeClass(className);
             if (c == NIL || findInstance(c, makeTuple(n)) != NIL) continue;
-            Cell required = NIL;
+            Rooted required = NIL;
             for (int i = n - 1; i >= 0; --i) required = cons(makePair(c, makeOffset(i)), required);
             newDerivedInstance(0, c, NIL, required, makeTuple(n), n);
         }
@@ -618,10 +635,10 @@ void deriveTupleInstances() {
 }
 
 void detail::finishDerivedInstances() {
-    Cell list = reverseList(copyList(state().derivedInsts));
+    Rooted list = reverseList(copyList(state().derivedInsts));
     for (Cell is = list; isPair(is); is = snd(is)) {
         Inst in = fst(is);
-        Cell bindings = generateMembers(in);
+        Rooted bindings = generateMembers(in);
         Cell impls = memberBindings(bindings, inst(in).cls, in, "derived instance");
         inst(in).implements = impls;
         for (Cell ps = derivedRequired(in); isPair(ps); ps = snd(ps)) {

@@ -84,7 +84,7 @@ inline int sigLine(Cell d) { return storage::lineValue(fst(snd(d))); }
 inline Cell& sigVars(Cell d) { return fst(snd(snd(d))); }
 inline Cell& sigType(Cell d) { return snd(snd(snd(d))); }
 inline Cell mkSigDecl(int line, Cell vars, Cell type) {
-    Cell inner = storage::makePair(vars, type);
+    storage::Rooted inner = storage::makePair(vars, type);
     Cell lined = storage::makePair(storage::makeLine(line), inner);
     return storage::makePair(storage::SIG_DECL, lined);
 }

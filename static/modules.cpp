@@ -50,13 +50,15 @@ void createDeclarations() {
     state().typeDecls = reverseList(state().typeDecls);
     state().classDecls = reverseList(state().classDecls);
 
-    for (Cell ds = reverseList(copyList(d.instanceDecls)); isPair(ds); ds = snd(ds)) {
+    Rooted instances = reverseList(copyList(d.instanceDecls));
+    for (Cell ds = instances; isPair(ds); ds = snd(ds)) {
         Cell parts = declParts(fst(ds));
         createInstance(declLine(fst(ds)), fst(parts), snd(parts));
     }
     state().instanceDecls = reverseList(state().instanceDecls);
 
-    for (Cell ds = reverseList(copyList(d.defaultDecls)); isPair(ds); ds = snd(ds))
+    Rooted defaults = reverseList(copyList(d.defaultDecls));
+    for (Cell ds = defaults; isPair(ds); ds = snd(ds))
         recordDefaults(declLine(fst(ds)), declParts(fst(ds)));
     state().primDecls = reverseList(copyList(d.primDecls));
     state().unqualImports = copyList(d.unqualImports);
@@ -110,6 +112,7 @@ Name findIn(Cell names, Text t) {
 
 // Adds to entities the names of list (identifier cells) that belong to owner.
 Cell takeNamedItems(int line, Cell owner, Cell list, Cell entities) {
+    Root keep(entities);
     for (Cell xs = list; isPair(xs); xs = snd(xs)) {
         Name n = findIn(itemsOf(owner), textOf(fst(xs)));
         if (n == NIL) notAnItem(line, fst(xs), owner);
@@ -136,7 +139,7 @@ Cell allExported(Module m) {
 
 // The entities an import list names, matched against m's exports.
 Cell resolveItems(Module m, Cell items) {
-    Cell entities = NIL;
+    Rooted entities = NIL;
     for (Cell is = items; isPair(is); is = snd(is)) {
         Cell item = fst(is);
         bool pairItem = !isIdent(item);
@@ -206,8 +209,8 @@ void importEntity(Module from, Cell e) {
 void importModule(Module m, Cell importList) {
     if (m == currentModule())
         driver::errorMessage(0, "Module \"%s\" recursively imports itself", moduleString(m));
-    Cell hidden = NIL;
-    Cell entities;
+    Rooted hidden = NIL;
+    Rooted entities = NIL;
     if (isTagged(importList, HIDING_LIST)) {
         hidden = resolveItems(m, snd(importList));
         entities = allExported(m);
@@ -216,7 +219,8 @@ void importModule(Module m, Cell importList) {
     } else {
         entities = resolveItems(m, importList);
     }
-    for (Cell es = reverseList(entities); isPair(es); es = snd(es))
+    entities = reverseList(entities);
+    for (Cell es = entities; isPair(es); es = snd(es))
         if (memberOf(fst(es), hidden) == NIL) importEntity(m, fst(es));
 }
 
@@ -226,6 +230,7 @@ Cell exportEntry(Cell entity, Cell what) { return makePair(entity, what); }
 
 // The entries one parsed export item stands for, consed onto result.
 Cell exportItem(Module m, Cell item, Cell result) {
+    Root keep(result);
     const char* here = moduleString(m);
     if (isTagged(item, MODULE_EXPORT)) {
         Cell ident = snd(item);
@@ -303,7 +308,8 @@ void enterTopLevelVariables() {
     for (Cell bs = state().valueDecls; isPair(bs); bs = snd(bs)) {
         Cell b = fst(bs);
         int line = bindingLine(b);
-        for (Cell vs = definedVars(b); isPair(vs); vs = snd(vs)) {
+        Rooted vars = definedVars(b);
+        for (Cell vs = vars; isPair(vs); vs = snd(vs)) {
             Text t = textOf(fst(vs));
             Name n = findName(t);
             if (n != NIL && name(n).defn != PENDING_DEF) {
@@ -374,7 +380,7 @@ void detail::importModules() {
 
 void detail::checkExports() {
     Module m = currentModule();
-    Cell result = NIL;
+    Rooted result = NIL;
     for (Cell is = module(m).exports; isPair(is); is = snd(is)) result = exportItem(m, fst(is), result);
     // The unit, list and function types are the prelude's, but no export
     // list can name them: the module that owns them always exports them,
@@ -418,8 +424,10 @@ void checkDefinitions() {
 
     // 8. Kinds, one dependency group of types and classes at a time.
     {
-        Cell nodes = appendOnto(copyList(state().typeDecls), copyList(state().classDecls));
-        for (Cell gs = strongComponents(nodes); isPair(gs); gs = snd(gs)) types::kindCheckGroup(fst(gs));
+        Rooted nodes = copyList(state().typeDecls);
+        nodes = appendOnto(nodes, copyList(state().classDecls));
+        Rooted groups = strongComponents(nodes);
+        for (Cell gs = groups; isPair(gs); gs = snd(gs)) types::kindCheckGroup(fst(gs));
     }
 
     // 9. Finishing the type declarations: Eval instances and strictness.

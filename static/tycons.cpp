@@ -79,6 +79,7 @@ EvalNeed evalNeed(Cell t, Cell path);
 void examineNewtype(Tycon t, Cell path);
 
 EvalNeed evalNeed(Cell t, Cell path) {
+    Root keepType(t), keepPath(path);
     t = expandSynonyms(t);
     int n;
     Cell head = typeSpineHead(t, n);
@@ -94,10 +95,12 @@ EvalNeed evalNeed(Cell t, Cell path) {
     Inst in = findInstance(eval, head);
     if (in == NIL) return {false, NIL};
     EvalNeed need{true, NIL};
+    Root keepNeed(need.vars);
     for (Cell ps = inst(in).specifics; isPair(ps); ps = snd(ps)) {
         int k = offsetOf(predType(fst(ps)));
         if (k >= n) return {false, NIL};
         EvalNeed inner = evalNeed(spineArgAt(t, n, k), path);
+        Root keepInner(inner.vars);
         if (!inner.ok) return inner;
         for (Cell vs = inner.vars; isPair(vs); vs = snd(vs))
             if (memberOf(fst(vs), need.vars) == NIL) need.vars = cons(fst(vs), need.vars);
@@ -118,11 +121,12 @@ Cell underlyingType(Tycon t) {
 void examineNewtype(Tycon t, Cell path) {
     Class eval = evalClass();
     if (eval == NIL || findInstance(eval, t) != NIL || memberOf(t, path) != NIL) return;
-    Cell here = cons(t, path);
+    Rooted here = cons(t, path);
     EvalNeed need = evalNeed(underlyingType(t), here);
+    Root keepNeed(need.vars);
     if (!need.ok || findInstance(eval, t) != NIL) return;
     Inst in = addEvalInstance(t, tycon(t).arity, tycon(t).line);
-    Cell context = NIL;
+    Rooted context = NIL;
     for (Cell vs = need.vars; isPair(vs); vs = snd(vs)) context = cons(makePair(eval, fst(vs)), context);
     inst(in).specifics = context;
     inst(in).numSpecifics = static_cast<int16_t>(listLength(context));
@@ -143,6 +147,7 @@ void checkStrictness(Tycon t) {
             if (!isStrictPosition(con, position)) continue;
             Cell arg = snd(fst(type));
             EvalNeed need = evalNeed(arg, NIL);
+            Root keepNeed(need.vars);
             bool fine = need.ok;
             for (Cell vs = need.vars; fine && isPair(vs); vs = snd(vs)) {
                 bool given = false;
@@ -158,7 +163,7 @@ void checkStrictness(Tycon t) {
             console::streamPrintf(stderr, "\n*** Context     : ");
             output::printContext(stderr, context);
             console::streamPrintf(stderr, "\n*** Required    : ");
-            Cell required = ap(eval != NIL ? eval : Cell{NIL}, arg);
+            Rooted required = ap(eval != NIL ? eval : Cell{NIL}, arg);
             output::printPredicate(stderr, required);
             console::consoleSetForeground(console::NORMAL_COLOUR);
             driver::errorEnd();
@@ -178,6 +183,7 @@ struct ConstructorShape {
 
 ConstructorShape shapeOf(Cell decl) {
     ConstructorShape s{NIL, NIL, NIL};
+    Root keepArgs(s.args), keepFields(s.fields);
     if (isTagged(decl, LABELLED_CON)) {
         s.con = fst(snd(decl));
         for (Cell gs = snd(snd(decl)); isPair(gs); gs = snd(gs)) {
@@ -245,7 +251,8 @@ Name claimName(int line, Text text, const char* what) {
 // Selectors of constructor con with fields f1..fn; made holds the
 // selectors already made for this type.
 Cell makeSelectors(int line, Name con, Cell fields, Cell made) {
-    Cell selectors = NIL;
+    Root keepFields(fields), keepMade(made);
+    Rooted selectors = NIL;
     int position = 1;
     for (Cell fs = fields; isPair(fs); fs = snd(fs), ++position) {
         Text t = textOf(fst(fs));
@@ -256,7 +263,7 @@ Cell makeSelectors(int line, Name con, Cell fields, Cell made) {
         Name sel = NIL;
         for (Cell ms = made; isPair(ms); ms = snd(ms))
             if (name(fst(ms)).text == t) sel = fst(ms);
-        Cell entry = makePair(con, makeInt(position));
+        Rooted entry = makePair(con, makeInt(position));
         if (sel != NIL) {
             name(sel).defn = cons(entry, name(sel).defn);
         } else {
@@ -289,14 +296,15 @@ Cell buildConstructors(Tycon t, Cell tyvars, Cell rhs) {
     state().dataContexts = cons(entry, state().dataContexts);
     int count = listLength(cons_);
     int number = count == 1 ? SINGLE_CONSTRUCTOR_NUMBER : FIRST_OF_SEVERAL;
-    Cell names = NIL;
-    Cell selectors = NIL;
-    Cell allArgs = NIL;
+    Rooted names = NIL;
+    Rooted selectors = NIL;
+    Rooted allArgs = NIL;
     Name id = preludeName("id");
     for (Cell cs = cons_; isPair(cs); cs = snd(cs), ++number) {
         ConstructorShape shape = shapeOf(fst(cs));
-        Cell argTypes = NIL;
-        Cell strict = NIL;
+        Root keepArgs(shape.args), keepFields(shape.fields);
+        Rooted argTypes = NIL;
+        Rooted strict = NIL;
         int position = 1;
         for (Cell as = shape.args; isPair(as); as = snd(as), ++position) {
             Cell type = depTypeExp(line, tyvars, fst(fst(as)));
@@ -305,9 +313,10 @@ Cell buildConstructors(Tycon t, Cell tyvars, Cell rhs) {
         }
         argTypes = reverseList(argTypes);
         allArgs = appendOnto(allArgs, copyList(argTypes));
-        Cell type = resultType(t);
-        for (Cell as = reverseList(copyList(argTypes)); isPair(as); as = snd(as)) type = mkFunctionType(fst(as), type);
-        Cell restricted = restrictedContext(context, argTypes);
+        Rooted type = resultType(t);
+        Rooted reversed = reverseList(copyList(argTypes));
+        for (Cell as = reversed; isPair(as); as = snd(as)) type = mkFunctionType(fst(as), type);
+        Rooted restricted = restrictedContext(context, argTypes);
         if (restricted != NIL) type = mkQualified(restricted, type);
         if (tycon(t).arity > 0) type = mkScheme(replicateList(tycon(t).arity, NIL), type);
         Name n = claimName(line, textOf(shape.con), "constructor function");
@@ -327,7 +336,8 @@ Cell buildConstructors(Tycon t, Cell tyvars, Cell rhs) {
     selectors = reverseList(selectors);
     for (Cell ss = selectors; isPair(ss); ss = snd(ss))
         state().selectorNames = cons(fst(ss), state().selectorNames);
-    Cell defn = appendOnto(reverseList(names), copyList(selectors));
+    names = reverseList(names);
+    Rooted defn = appendOnto(names, copyList(selectors));
     for (Cell ds = deriving; isPair(ds); ds = snd(ds)) deriveRequest(t, context, allArgs, fst(ds));
     if (context != NIL) return mkQualified(context, defn);
     return defn;
@@ -337,7 +347,7 @@ Cell buildConstructors(Tycon t, Cell tyvars, Cell rhs) {
 Cell substitute(Cell t, Cell args) {
     if (isOffset(t)) return nth(offsetOf(t), args);
     if (isAp(t)) {
-        Cell f = substitute(fst(t), args);
+        Rooted f = substitute(fst(t), args);
         Cell x = substitute(snd(t), args);
         return ap(f, x);
     }
@@ -349,7 +359,7 @@ void visitSynonym(Tycon s, Cell path, Cell& pending) {
         driver::errorMessage(tycon(s).line, "Type synonyms \"%s\" and \"%s\" are mutually recursive",
                              textString(tycon(s).text), textString(tycon(fst(path)).text));
     if (memberOf(s, pending) == NIL) return;
-    Cell here = cons(s, path);
+    Rooted here = cons(s, path);
     for (Cell ms = tycon(s).kind; isPair(ms); ms = snd(ms))
         if (isTycon(fst(ms)) && memberOf(fst(ms), pending) != NIL) visitSynonym(fst(ms), here, pending);
     tycon(s).defn = expandSynonyms(tycon(s).defn);
@@ -360,7 +370,10 @@ void visitSynonym(Tycon s, Cell path, Cell& pending) {
 
 // ---------------------------------------------------------------- services
 
-Cell detail::mkFunctionType(Cell from, Cell to) { return ap(ap(arrowTycon(), from), to); }
+Cell detail::mkFunctionType(Cell from, Cell to) {
+    Root keep(to);
+    return ap(ap(arrowTycon(), from), to);
+}
 
 bool detail::isStrictPosition(Name con, int position) {
     if (!isPair(name(con).defn) || tycon(name(con).parent).what != DATA_TYPE) return false;
@@ -403,6 +416,7 @@ Cell depTypeExp(int line, Cell tyvars, Cell t) {
 }
 
 Cell expandSynonyms(Cell t) {
+    Root keep(t);
     if (isQualifiedType(t)) {
         Cell inner = expandSynonyms(qualType(t));
         return mkQualified(qualContext(t), inner);
@@ -413,12 +427,12 @@ Cell expandSynonyms(Cell t) {
         if (isTycon(head) && tycon(head).what == TYPE_SYNONYM && tycon(head).arity == 0) return tycon(head).defn;
         return t;
     }
-    Cell args = NIL;  // expanded arguments, first first
+    Rooted args = NIL;  // expanded arguments, first first
     for (Cell s = t; isAp(s); s = fst(s)) {
         Cell x = expandSynonyms(snd(s));
         args = cons(x, args);
     }
-    Cell result;
+    Rooted result = NIL;
     Cell rest = args;
     if (isTycon(head) && tycon(head).what == TYPE_SYNONYM && n >= tycon(head).arity) {
         result = substitute(tycon(head).defn, args);
@@ -465,6 +479,7 @@ void detail::checkTyconDefn(Tycon t) {
             if (textOf(fst(ws)) == textOf(fst(vs)))
                 driver::errorMessage(line, "Repeated type variable \"%s\" on left hand side", textString(textOf(fst(vs))));
     state().mentioned = NIL;
+    Root keepTyvars(tyvars);
     Cell what = tycon(t).what;
     Cell defn;
     if (what == DATA_TYPE || what == NEW_TYPE) {
@@ -483,6 +498,7 @@ void detail::checkTyconDefn(Tycon t) {
 
 void detail::checkSynonymCycles(Cell tycons) {
     Cell pending = NIL;
+    Root keep(pending);
     for (Cell ts = tycons; isPair(ts); ts = snd(ts))
         if (tycon(fst(ts)).what == TYPE_SYNONYM || tycon(fst(ts)).what == RESTRICTED_SYN)
             pending = cons(fst(ts), pending);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "console/console.h"
@@ -26,6 +27,24 @@ namespace storage {
 
 using detail::isHeapPair;
 using detail::state;
+
+namespace detail {
+Cell** rootSlots = nullptr;
+int rootTop = 0;
+int rootCapacity = 0;
+
+// The root stack only grows: its slots are addresses, never cells, so the
+// old contents are copied as they are.
+void growRoots() {
+    int capacity = rootCapacity == 0 ? 256 : 2 * rootCapacity;
+    auto* slots = new (std::nothrow) Cell*[capacity];
+    if (slots == nullptr) driver::fatalError("Cannot allocate garbage collection roots");
+    std::copy(rootSlots, rootSlots + rootTop, slots);
+    delete[] rootSlots;
+    rootSlots = slots;
+    rootCapacity = capacity;
+}
+}  // namespace detail
 
 namespace {
 
@@ -202,6 +221,28 @@ __attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
     }
 }
 
+int countMarks() {
+    const detail::CollectorState& g = gc();
+    int n = 0;
+    for (int word = 0; word < g.markWords; ++word) n += __builtin_popcount(g.markBits[word]);
+    return n;
+}
+
+// The scan runs after every other root has been marked, so what it marks
+// on top of them is exactly what only the machine stack keeps alive.
+void scanAndCount() {
+    detail::CollectorState& g = gc();
+    int before = countMarks();
+    scanMachineStack();
+    scanCopiedBlocks();  // the dictionaries the scan reached
+    int kept = countMarks() - before;
+    GcStatistics& st = g.statistics;
+    ++st.scans;
+    st.scanKeptLast = kept;
+    st.scanKeptLargest = std::max(st.scanKeptLargest, kept);
+    st.scanKeptTotal += kept;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- marking
@@ -267,13 +308,15 @@ Cell detail::blackHoleFor(Cell cycleEntry) {
 
 // ---------------------------------------------------------------- collection
 
-// Roots owned by storage itself; the scan comes last only for clarity.
+// Roots owned by storage itself, the guarded variables among them.  The
+// machine-stack scan, also storage's, is left to collectGarbage, which runs
+// it after every subsystem has marked its roots.
 void detail::markStorageRoots() {
     markTableRoots();
     markTextRoots();
     markHeapRoots();
     markHandleRoots();
-    if (gc().scanStack) scanMachineStack();
+    for (int i = 0; i < rootTop; ++i) *rootSlots[i] = markLive(*rootSlots[i]);
 }
 
 __attribute__((noinline)) void collectGarbage() {
@@ -288,6 +331,7 @@ __attribute__((noinline)) void collectGarbage() {
     std::memset(g.markBits.get(), 0, sizeof(uint16_t) * g.markWords);
     driver::broadcastControl(driver::MARK);
     scanCopiedBlocks();
+    if (g.scanStack && g.preciseDepth == 0) scanAndCount();
     installCopiedBlocks();
     detail::releaseDeadResources();
     if (verbose) gcMessage(":");
@@ -304,6 +348,8 @@ __attribute__((noinline)) void collectGarbage() {
         driver::errorMessage(0, "Garbage collection fails to reclaim sufficient space");
     ++g.collections;
     g.recovered = recovered;
+    GcStatistics& st = g.statistics;
+    if (st.collections++ == 0 || recovered < st.fewestRecovered) st.fewestRecovered = recovered;
 }
 
 // ---------------------------------------------------------------- dictionaries
@@ -333,6 +379,13 @@ int dictSize(Cell dict) { return gc().flatCurrent[snd(dict)]; }
 // ---------------------------------------------------------------- settings
 
 void setStackBase(const void* base) { gc().stackBase = base; }
+
+PreciseRoots::PreciseRoots() { ++gc().preciseDepth; }
+PreciseRoots::~PreciseRoots() { --gc().preciseDepth; }
+bool preciseRootsActive() { return gc().preciseDepth > 0; }
+
+GcStatistics gcStatistics() { return gc().statistics; }
+void clearGcStatistics() { gc().statistics = GcStatistics{}; }
 void setStackScan(bool on) { gc().scanStack = on; }
 bool stackScanEnabled() { return gc().scanStack; }
 int collectionCount() { return gc().collections; }

@@ -5,8 +5,10 @@
 // WHO OWNS WHAT.  Everything storage keeps lives in `State` below, except
 // the words of the allocation fast path (fstBase, sndBase, freeList,
 // allocCount, stressActive: storage.h, so that makePair can be inline), the
-// evaluation stack (storage.h, for the evaluator's inline access) and the
-// spine count read by the code generator.  Each part of State is written by
+// root stack of guarded variables (storage.h, for the inline Root guards;
+// collector.cpp defines and marks it), the evaluation stack (storage.h, for
+// the evaluator's inline access) and the spine count read by the code
+// generator.  Each part of State is written by
 // one file:
 //
 //   heap       cells.cpp      arrays, size, allocation roots
@@ -128,6 +130,8 @@ struct CollectorState {
     int spareTop = 0;
     bool scanStack = true;            // scan the machine stack while marking
     const void* stackBase = nullptr;  // outer end of the scanned area
+    int preciseDepth = 0;             // PreciseRoots guards alive: no scan while > 0
+    GcStatistics statistics;          // for measuring tools
     int collections = 0;              // since clearCollectionCount
     int recovered = 0;                // by the last successful collection
 };

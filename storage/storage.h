@@ -454,6 +454,108 @@ int dictSize(Cell dict);
 // collapses to its first pair, made an indirection to itself.
 void setBlackHole(Name n);
 
+// ---------------------------------------------------------------- explicit roots
+//
+// C++ code that holds a cell across a call that may allocate keeps it in an
+// explicit root.  A Root registers the address of a Cell variable (a local,
+// a struct field, an array element that does not move) on the root stack for
+// as long as the guard lives; every collection marks the variable and stores
+// the result back, because marking collapses indirections and may replace
+// the cell by another.  So the variable may be reassigned freely while it is
+// guarded, and always holds a valid cell after a collection.  Guards nest
+// strictly (they are locals) and are popped by their destructors, also when
+// the error jump unwinds the frames that made them.
+//
+//     Cell e = ...;
+//     storage::Root keep(e);          // e survives every allocation below
+//
+//     storage::Rooted xs = NIL;       // a cell variable that is its own root
+//     xs = cons(x, xs);
+//
+// Both are a store and an increment (a compare when the stack must grow),
+// cheap enough for the evaluator and the primitives.  Cells in C++
+// containers are not seen: keep such cells in a heap list, or in a fixed
+// array guarded element by element.
+namespace detail {
+extern Cell** rootSlots;  // addresses of the guarded variables
+extern int rootTop;       // slots in use
+extern int rootCapacity;
+void growRoots();
+}  // namespace detail
+
+class Root {
+public:
+    explicit Root(Cell& c) : slot_(detail::rootTop) {
+        if (slot_ == detail::rootCapacity) detail::growRoots();
+        detail::rootSlots[slot_] = &c;
+        detail::rootTop = slot_ + 1;
+    }
+    ~Root() { detail::rootTop = slot_; }
+    Root(const Root&) = delete;
+    Root& operator=(const Root&) = delete;
+
+private:
+    int slot_;
+};
+
+class Rooted {
+public:
+    Rooted(Cell c = NIL) : cell_(c), root_(cell_) {}  // implicit: `Rooted xs = cons(...)`
+    Rooted(const Rooted& other) : cell_(other.cell_), root_(cell_) {}
+    Rooted& operator=(Cell c) {
+        cell_ = c;
+        return *this;
+    }
+    Rooted& operator=(const Rooted& other) {
+        cell_ = other.cell_;
+        return *this;
+    }
+    operator Cell() const { return cell_; }
+    Cell& cell() { return cell_; }  // for a Cell& parameter
+
+private:
+    Cell cell_;
+    Root root_;
+};
+
+// Guarded variables in use (for tests and the statistics).
+inline int rootCount() { return detail::rootTop; }
+
+// Machine-stack scanning.
+//
+// The scan is a safety net for cells that code holds in locals only; on a
+// 64-bit machine many stray words (pieces of addresses, stale values in
+// padding) look like cells and keep garbage alive, differently in every
+// run, so that whether a large load fits the heap would be a matter of
+// luck.  A PreciseRoots guard declares that the code running inside it
+// keeps every cell it needs in explicit roots (or on the evaluation stack),
+// and that the frames outside it (the command loop's) hold none: while one
+// lives the collector scans no frame at all.  The driver opens one around
+// every command and around the scripts read at start-up.
+class PreciseRoots {
+public:
+    PreciseRoots();
+    ~PreciseRoots();
+    PreciseRoots(const PreciseRoots&) = delete;
+    PreciseRoots& operator=(const PreciseRoots&) = delete;
+};
+bool preciseRootsActive();
+
+// Figures of the collections since clearGcStatistics, for measuring tools:
+// how full the heap got, and what the machine-stack scan kept alive that no
+// explicit root reached (pairs marked only because a stack word looked
+// like them).
+struct GcStatistics {
+    int collections = 0;         // collections that completed
+    int fewestRecovered = 0;     // least recovered by one of them (0: none ran)
+    int scans = 0;               // collections that scanned the stack
+    int scanKeptLast = 0;        // pairs kept by the scan in the last of them
+    int scanKeptLargest = 0;     // most kept by one collection
+    int32_t scanKeptTotal = 0;   // kept, summed over the collections
+};
+GcStatistics gcStatistics();
+void clearGcStatistics();
+
 // Machine-stack scanning: the driver records the outer end of the area
 // (an address of even distance from every frame's 16-bit words).
 void setStackBase(const void* base);

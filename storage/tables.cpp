@@ -94,6 +94,7 @@ Tycon addTycon(Text t) {
 }
 
 Name addName(Text t, Cell parent) {
+    Root keep(parent);  // across the scope list's new pair
     TableState& tab = tables();
     checkRoom(tab.nameHwm, NAME_BASE, NAME_CAPACITY, "Name storage space exhausted");
     Name n = tab.nameHwm;
@@ -130,6 +131,7 @@ Inst addInst() {
 }
 
 Tycon addPrimTycon(const char* s, Cell kind, int arity, Cell what, Cell defn) {
+    Root keepKind(kind), keepDefn(defn);
     Tycon tc = addTycon(internText(s));
     TyconRecord& record = tycon(tc);
     record.line = 0;
@@ -141,6 +143,7 @@ Tycon addPrimTycon(const char* s, Cell kind, int arity, Cell what, Cell defn) {
 }
 
 Name addConstructorName(Text t, int arity, int k, Cell type) {
+    Root keep(type);
     Name n = addName(t, NIL);
     NameRecord& record = name(n);
     record.arity = static_cast<int16_t>(arity);

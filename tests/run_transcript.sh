@@ -3,6 +3,7 @@
 # prints (standard output and standard error together) with NAME.out.
 #   NAME.args  extra command-line words for tarn, one per line (optional)
 #   NAME.env   VAR=value lines added to tarn's environment (optional)
+# TARN_TRANSCRIPT_TIMEOUT (seconds, 30 by default) bounds tarn's run.
 # "@SRC@" in .args, .env and .out stands for the source tree, "@TMP@" for a
 # fresh scratch directory, in which tarn also runs.  Set TARN_REGEN=1 to
 # rewrite NAME.out from the actual output (review the diff before committing).
@@ -33,7 +34,7 @@ if [ -d "$base.files" ]; then
 fi
 
 cd "$tmp"
-actual=$(env -u TARNFLAGS -u TARNHOME "${envs[@]}" timeout 30 "$tarn" "${args[@]}" < "$input" 2>&1; echo "[exit $?]")
+actual=$(env -u TARNFLAGS -u TARNHOME "${envs[@]}" timeout "${TARN_TRANSCRIPT_TIMEOUT:-30}" "$tarn" "${args[@]}" < "$input" 2>&1; echo "[exit $?]")
 actual=$(printf '%s\n' "$actual" | unsubst)
 
 if [ "${TARN_REGEN:-0}" = 1 ]; then

@@ -86,6 +86,9 @@ Cell buildDictionary(Cell e, Cell current) {
         Cell d = buildDictionary(snd(e), current);
         return dictSlot(d, dictSlotOf(fst(e)));
     }
+    // The argument expressions are parts of e, which may be the only thing
+    // that holds them while the first arguments are built.
+    Root keep(e);
     std::vector<Cell> argExprs;
     Cell head = e;
     for (; isAp(head); head = fst(head)) argExprs.push_back(snd(head));
@@ -157,6 +160,7 @@ Cell shortCutSelections(Cell e) {
 // quantified variables are slots (which prove nothing) rather than
 // offsets with nothing behind them.
 Cell dictionaryForShow(Class c, Cell scheme) {
+    Root keep(scheme);
     Cell body = isScheme(scheme) ? schemeBody(scheme) : scheme;
     if (isQualified(body)) return NIL;
     emptySubstitution();
@@ -165,7 +169,7 @@ Cell dictionaryForShow(Class c, Cell scheme) {
     int b = currentBase();
     Cell dict = NIL;
     if (instanceEntails(c, t, b)) {
-        Cell pred = ap(c, t);
+        Rooted pred = ap(c, t);
         Cell e = dictionaryFor(pred, b);
         dict = buildDictionary(e, NIL);
     }

@@ -60,7 +60,7 @@ Cell assumedSlot(Cell assumed) { return isDeclared(assumed) ? declaredSlot(assum
 // restricted binding may not be overloaded at all.
 void addAssumption(int line, Cell var, Cell sig, bool restricted) {
     int v = freshTypeVars(1);
-    Cell assumed = varCell(v);
+    Rooted assumed = varCell(v);
     if (sig != NIL) {
         instantiate(sig);
         bindTypeVar(v, currentType(), currentBase());
@@ -73,7 +73,8 @@ void addAssumption(int line, Cell var, Cell sig, bool restricted) {
         // The pending list is newest first: recording the context from its
         // end keeps the declared order, which the stored type's context
         // (and so the order of the dictionary parameters) then follows.
-        for (Cell ps = reverseList(copyList(context)); isPair(ps); ps = snd(ps)) recordPredicate(fst(ps), base);
+        Rooted ps = reverseList(copyList(context));
+        for (; isPair(ps); ps = snd(ps)) recordPredicate(fst(ps), base);
         if (isScheme(sig) && pendingContext() == NIL) assumed = mkDeclared(varCell(v), sig);
     }
     Cell entry = makePair(var, assumed);
@@ -113,12 +114,13 @@ Cell dictionaryVariables(Cell assumptions) {
 
 // Every alternative takes the dictionaries first.
 void prependToAlternatives(Cell dicts, Cell alternatives) {
+    Root keep(dicts);
     for (Cell as = alternatives; isPair(as); as = snd(as)) fst(fst(as)) = appendOnto(copyList(dicts), fst(fst(as)));
 }
 
 void qualifyBinding(Cell retained, Cell b) {
     if (!isFunctionBinding(b)) driver::internalError("qualifyBinding");
-    Cell dicts = dictionaryVariables(retained);
+    Rooted dicts = dictionaryVariables(retained);
     prependToAlternatives(dicts, bindingEqns(b));
 }
 
@@ -169,10 +171,10 @@ void genAss(int line, Cell retained, Cell deferred, Cell var, Cell declared) {
     Cell entry = assumptionOf(var, "genAss");
     Cell slot = assumedSlot(snd(entry));
     resetGenerics(0);
-    Cell t = copyGeneralised(slot, 0);
+    Rooted t = copyGeneralised(slot, 0);
     int generics = genericCount();
-    Cell context = copyPredicates(deferred);
-    Cell scheme = makeTypeScheme(t, context);
+    Rooted context = copyPredicates(deferred);
+    Rooted scheme = makeTypeScheme(t, context);
     if (genericCount() > generics) reportAmbiguity(line, scheme, var);
     if (declared != NIL && !declaredTypeOK(declared, scheme)) reportTooGeneral(line, var, declared, scheme);
     resetGenerics(0);
@@ -217,9 +219,9 @@ bool hasVar(Cell vars, Cell v) {
 void typeUnrestricted(Cell group) {
     State& s = state();
     int line = bindingLine(fst(group));
-    Cell outer = s.pendingPreds;
+    Rooted outer = s.pendingPreds;
     s.pendingPreds = NIL;
-    std::vector<GroupVar> vars = groupVariables(group);
+    std::vector<GroupVar> vars = groupVariables(group);  // cells of the group's own tree
     for (const GroupVar& g : vars) addAssumption(line, g.var, g.sig, false);
     for (Cell bs = group; isPair(bs); bs = snd(bs)) typeBind(fst(bs));
     outer = fixAndResolve(line, outer, false);
@@ -227,22 +229,22 @@ void typeUnrestricted(Cell group) {
         // Only the variables every one of the group's types mentions are
         // spared: a constrained variable missing from some type could
         // never be fixed by that binding's uses.
-        Cell common = NIL;
+        Rooted common = NIL;
         for (std::size_t i = 0; i < vars.size(); ++i) {
-            Cell mine = freeVarsOf(vars[i].var);
+            Rooted mine = freeVarsOf(vars[i].var);
             if (i == 0) {
                 common = mine;
                 continue;
             }
-            Cell kept = NIL;
+            Rooted kept = NIL;
             for (Cell cs = common; isPair(cs); cs = snd(cs))
                 if (hasVar(mine, fst(cs))) kept = cons(fst(cs), kept);
             common = kept;
         }
         if (applyDefaults(common, s.deferredPreds)) outer = resolvePreds(line, outer);
     }
-    Cell retained = s.pendingPreds;
-    Cell deferred = s.deferredPreds;
+    Rooted retained = s.pendingPreds;
+    Rooted deferred = s.deferredPreds;
     for (const GroupVar& g : vars) genAss(line, retained, deferred, g.var, g.sig);
     if (retained != NIL) {
         for (Cell os = innermostOccurrences(); isPair(os); os = snd(os)) addEvidParams(retained, fst(os));
@@ -254,7 +256,7 @@ void typeUnrestricted(Cell group) {
 
 // "Unresolved top-level overloading" with the binding and its context.
 [[noreturn]] void reportUnresolved(int line, Cell var, Cell retained) {
-    Cell context = copyPredicates(retained);
+    Rooted context = copyPredicates(retained);
     console::consoleSetForeground(console::ERROR_COLOUR);
     driver::errorHeader(line);
     console::streamPrintf(stderr, "Unresolved top-level overloading");
@@ -272,7 +274,7 @@ void typeUnrestricted(Cell group) {
 void typeRestricted(Cell group) {
     State& s = state();
     int line = bindingLine(fst(group));
-    Cell outer = s.pendingPreds;
+    Rooted outer = s.pendingPreds;
     s.pendingPreds = NIL;
     innermostOccurrences() = NO_RECORDING;
     std::vector<GroupVar> vars = groupVariables(group);
@@ -282,7 +284,7 @@ void typeRestricted(Cell group) {
     outer = fixAndResolve(line, outer, false, !topLevel);
     if (topLevel) {
         if (s.deferredPreds != NIL) {
-            Cell all = NIL;
+            Rooted all = NIL;
             for (const GroupVar& g : vars)
                 all = collectFreeVars(assumedSlot(snd(assumptionOf(g.var, "genAss"))), 0, all);
             if (applyDefaults(all, s.deferredPreds)) outer = resolvePreds(line, outer);
@@ -380,8 +382,8 @@ Cell contextEvidence(Cell deferred, Cell context, int firstSlot, int iota) {
 [[noreturn]] void reportInsufficient(int line, const char* where, Cell context, Cell deferred) {
     Cell pred = assumptionPred(deferred);
     clearGenericMarks();
-    Cell t = copyGeneralised(predType(pred), assumptionBase(deferred));
-    Cell required = ap(predClass(pred), t);
+    Rooted t = copyGeneralised(predType(pred), assumptionBase(deferred));
+    Rooted required = ap(predClass(pred), t);
     console::consoleSetForeground(console::ERROR_COLOUR);
     driver::errorHeader(line);
     console::streamPrintf(stderr, "Insufficient class constraints in %s", where);
@@ -414,11 +416,11 @@ void typeMember(const char* where, Name member, Name impl, Cell context, int fir
     instantiate(name(member).type);
     bindTypeVar(mu, currentType(), currentBase());
     int memberBase = currentBase();
-    Cell memberContext = pendingContext();
+    Rooted memberContext = pendingContext();
     bindTypeVar(memberBase, headType, iota);
-    Cell gamma = recordPredicates(isPair(memberContext) ? snd(memberContext) : Cell{NIL}, memberBase);
+    Rooted gamma = recordPredicates(isPair(memberContext) ? snd(memberContext) : Cell{NIL}, memberBase);
     clearGenericMarks();
-    Cell expected = copyGeneralised(varCell(mu), 0);
+    Rooted expected = copyGeneralised(varCell(mu), 0);
     Cell alternatives = name(impl).defn;
     for (Cell as = alternatives; isPair(as); as = snd(as)) {
         int l = rhsLine(snd(fst(as)));
@@ -426,7 +428,7 @@ void typeMember(const char* where, Name member, Name impl, Cell context, int fir
         checkType(l, member, NIL, "function binding", varCell(mu), 0);
     }
     if (gamma != NIL) {
-        Cell kept = NIL;
+        Rooted kept = NIL;
         for (Cell ps = s.pendingPreds; isPair(ps); ps = snd(ps)) {
             Cell a = fst(ps);
             Cell e = entailedBy(assumptionPred(a), assumptionBase(a), gamma);
@@ -443,7 +445,7 @@ void typeMember(const char* where, Name member, Name impl, Cell context, int fir
     if (s.deferredPreds != NIL && applyDefaults(collectFreeVars(varCell(mu), 0, NIL), s.deferredPreds))
         if (resolvePreds(line, NIL) != NIL) driver::internalError("typeMember");
     resetGenerics(0);
-    Cell inferred = copyGeneralised(varCell(mu), 0);
+    Rooted inferred = copyGeneralised(varCell(mu), 0);
     if (!equalTypes(expected, inferred)) reportTooGeneral(line, member, expected, inferred);
     for (Cell ds = s.deferredPreds; isPair(ds); ds = snd(ds)) {
         Cell e = contextEvidence(fst(ds), context, firstSlot, iota);
@@ -471,9 +473,9 @@ void typeInstanceMembers(Inst in) {
     Class k = inst(in).cls;
     Cell head = inst(in).head;
     int arity = inst(in).arity;
-    Cell headType = head;
+    Rooted headType = head;
     for (int i = 0; i < arity; ++i) headType = ap(headType, makeOffset(i));
-    Cell kinds = argumentKinds(head, arity);
+    Rooted kinds = argumentKinds(head, arity);
     Cell members = cclass(k).members;
     for (Cell is = inst(in).implements; isPair(is) && isPair(members); is = snd(is), members = snd(members))
         if (fst(is) != NIL)
@@ -482,8 +484,8 @@ void typeInstanceMembers(Inst in) {
 }
 
 void typeClassDefaults(Class k) {
-    Cell kinds = cons(cclass(k).kind, NIL);
-    Cell context = cons(ap(k, makeOffset(0)), NIL);
+    Rooted kinds = cons(cclass(k).kind, NIL);
+    Rooted context = cons(ap(k, makeOffset(0)), NIL);
     Cell members = cclass(k).members;
     for (Cell ds = cclass(k).defaults; isPair(ds) && isPair(members); ds = snd(ds), members = snd(members))
         if (fst(ds) != NIL)
@@ -588,7 +590,7 @@ void typeSel(Name selector) {
     s.pendingPreds = NIL;
     Cell firstRecord = NIL, firstField = NIL;
     int recordBase = 0, fieldBase = 0;
-    Cell firstExpanded = NIL;
+    Rooted firstExpanded = NIL;
     for (Cell ds = name(selector).defn; isPair(ds); ds = snd(ds)) {
         Name con = fst(fst(ds));
         int pos = intValue(snd(fst(ds)));
@@ -618,7 +620,7 @@ void typeSel(Name selector) {
         clearGenericMarks();
         copyGeneralised(t, b);
         Cell copied = copyGeneralised(field, fb);
-        Cell expanded = analysis::expandSynonyms(copied);
+        Rooted expanded = analysis::expandSynonyms(copied);
         if (firstExpanded == NIL) {
             firstExpanded = expanded;
         } else if (!equalTypes(firstExpanded, expanded)) {
@@ -637,10 +639,10 @@ void typeSel(Name selector) {
     }
     s.pendingPreds = simplifyPreds(s.pendingPreds);
     resetGenerics(0);
-    Cell record = copyGeneralised(firstRecord, recordBase);
-    Cell field = copyGeneralised(firstField, fieldBase);
-    Cell context = copyPredicates(s.pendingPreds);
-    Cell type = ap(ap(builtins().typeArrow, record), field);
+    Rooted record = copyGeneralised(firstRecord, recordBase);
+    Rooted field = copyGeneralised(firstField, fieldBase);
+    Rooted context = copyPredicates(s.pendingPreds);
+    Rooted type = ap(ap(builtins().typeArrow, record), field);
     name(selector).type = makeTypeScheme(type, context);
     name(selector).arity = static_cast<int16_t>(listLength(context) + 1);
     s.pendingPreds = NIL;

@@ -110,9 +110,9 @@ Cell tupleConstructorType(int n) {
     if (n < CACHED_KINDS && s.tupleTypes[n] != NIL) return s.tupleTypes[n];
     Cell result = makeTuple(n);
     for (int i = 0; i < n; ++i) result = ap(result, makeOffset(i));
-    Cell t = result;
+    Rooted t = result;
     for (int i = n - 1; i >= 0; --i) t = ap(ap(builtins().typeArrow, makeOffset(i)), t);
-    Cell scheme = n == 0 ? t : mkScheme(simpleKind(n), t);
+    Cell scheme = n == 0 ? Cell{t} : mkScheme(simpleKind(n), t);
     if (n < CACHED_KINDS) s.tupleTypes[n] = scheme;
     return scheme;
 }
@@ -280,7 +280,7 @@ Cell typeAsPattern(int line, Cell e) {
 // inferred for e, generalised, must be no more general than t.
 Cell typeSignatureExpr(int line, Cell e) {
     State& s = state();
-    Cell outer = s.pendingPreds;
+    Rooted outer = s.pendingPreds;
     s.pendingPreds = NIL;
     int delta = freshTypeVars(1);
     Cell t = sigType(e);
@@ -294,9 +294,9 @@ Cell typeSignatureExpr(int line, Cell e) {
     if (s.deferredPreds != NIL && applyDefaults(collectFreeVars(varCell(delta), 0, NIL), s.deferredPreds))
         outer = resolvePreds(line, outer);
     resetGenerics(0);
-    Cell copied = copyGeneralised(varCell(delta), 0);
-    Cell context = copyPredicates(s.deferredPreds);
-    Cell inferred = makeTypeScheme(copied, context);
+    Rooted copied = copyGeneralised(varCell(delta), 0);
+    Rooted context = copyPredicates(s.deferredPreds);
+    Rooted inferred = makeTypeScheme(copied, context);
     if (!declaredTypeOK(t, inferred)) {
         console::consoleSetForeground(console::ERROR_COLOUR);
         driver::errorHeader(line);
@@ -322,7 +322,7 @@ Cell typeSignatureExpr(int line, Cell e) {
 Cell typeRunST(int line, Cell e) {
     State& s = state();
     Builtins& b = builtins();
-    Cell outer = s.pendingPreds;
+    Rooted outer = s.pendingPreds;
     s.pendingPreds = NIL;
     int sigma = freshTypeVars(2);  // the state, then the result (tau)
     int tau = sigma + 1;
@@ -341,9 +341,9 @@ Cell typeRunST(int line, Cell e) {
         int expected = freshTypeVars(2);
         bindTypeVar(expected + 1, varCell(tau), 0);
         clearGenericMarks();
-        Cell inferred = copyGeneralised(b.skelST, sigma);
+        Rooted inferred = copyGeneralised(b.skelST, sigma);
         if (s.deferredPreds != NIL) inferred = mkQualified(copyPredicates(s.deferredPreds), inferred);
-        Cell wanted = copyGeneralised(b.skelST, expected);
+        Rooted wanted = copyGeneralised(b.skelST, expected);
         reportTypeError(line, e, inner, "encapsulation", inferred, wanted, nullptr);
     }
     s.pendingPreds = outer;
@@ -414,6 +414,7 @@ Cell typeComprehension(int line, Cell e, bool isDo) {
     int mu = alpha + 1;
     slotAt(mu).kind = b.kindUnary;
     Monadic m{mu, NIL, false};
+    Root keepMonad(m.monad);
     m.monad = ap(varCell(mu), makeOffset(0));
     Cell monadDict = recordPredicate(b.predMonad, mu);
     typeQualifiers(line, compQualifiers(e), e, m);
@@ -423,7 +424,7 @@ Cell typeComprehension(int line, Cell e, bool isDo) {
         bindTypeVar(alpha, currentType(), currentBase());
     }
     Cell zeroDict = m.needZero ? recordPredicate(b.predMonadZero, mu) : Cell{NIL};
-    Cell dicts = makePair(monadDict, zeroDict);
+    Rooted dicts = makePair(monadDict, zeroDict);
     Cell result;
     if (isDo) {
         Cell rest = snd(e);
@@ -499,10 +500,10 @@ Cell typeRecordUpdate(int line, Cell e) {
         for (Cell vs = fst(ls); isPair(vs); vs = snd(vs)) markAssumed(snd(fst(vs)));
     for (Cell ls = s.patternLevels; isPair(ls); ls = snd(ls))
         for (Cell vs = fst(ls); isPair(vs); vs = snd(vs)) markAssumed(snd(fst(vs)));
-    Cell fieldTypes = NIL;  // each field's type generalised on its own, last first
+    Rooted fieldTypes = NIL;  // each field's type generalised on its own, last first
     for (int v : fieldSlots) {
         resetGenerics(0);
-        Cell copied = copyGeneralised(varCell(v), 0);
+        Rooted copied = copyGeneralised(varCell(v), 0);
         Cell scheme = makeTypeScheme(copied, NIL);
         fieldTypes = cons(scheme, fieldTypes);
     }
@@ -514,10 +515,12 @@ Cell typeRecordUpdate(int line, Cell e) {
         Name con = fst(cs);
         instantiate(name(con).type);
         Cell oldT = currentType();
+        Root keepOld(oldT);
         int oldB = currentBase();
         for (Cell ps = pendingContext(); isPair(ps); ps = snd(ps)) recordPredicate(fst(ps), oldB);
         instantiate(name(con).type);
         Cell newT = currentType();
+        Root keepNew(newT);
         int newB = currentBase();
         for (Cell ps = pendingContext(); isPair(ps); ps = snd(ps)) recordPredicate(fst(ps), newB);
         for (int pos = 1; pos <= name(con).arity; ++pos) {
@@ -609,8 +612,8 @@ int scopeDepth() { return listLength(state().patternLevels); }
 void typeError(int line, Cell expression, Cell term, const char* context, Cell t1, int b1, Cell t2, int b2) {
     const char* reason = unifyReason();
     clearGenericMarks();
-    Cell inferred = copyGeneralised(t1, b1);
-    Cell expected = copyGeneralised(t2, b2);
+    Rooted inferred = copyGeneralised(t1, b1);
+    Rooted expected = copyGeneralised(t2, b2);
     reportTypeError(line, expression, term, context, inferred, expected, reason);
 }
 
@@ -628,6 +631,7 @@ int functionChain(int n) {
 }
 
 Cell instantiateWithDictionaries(Cell e, Cell type) {
+    Root keep(e);
     instantiate(type);
     Cell context = pendingContext();
     int base = currentBase();
@@ -696,10 +700,11 @@ void typeRhs(Cell rhs) {
 }
 
 Cell copyPredicates(Cell assumptions) {
-    Cell reversed = NIL;
+    Root keep(assumptions);
+    Rooted reversed = NIL;
     for (Cell as = assumptions; isPair(as); as = snd(as)) {
         Cell a = fst(as);
-        Cell t = copyGeneralised(predType(assumptionPred(a)), assumptionBase(a));
+        Rooted t = copyGeneralised(predType(assumptionPred(a)), assumptionBase(a));
         Cell p = ap(predClass(assumptionPred(a)), t);
         reversed = cons(p, reversed);
     }
@@ -712,6 +717,7 @@ Cell copyPredicates(Cell assumptions) {
 // whose predicates must go outwards, its own; then resolves the pending
 // predicates against the outer list.
 Cell fixAndResolve(int line, Cell outer, bool innermostToo, bool pendingToo) {
+    Root keep(outer);
     State& s = state();
     clearGenericMarks();
     if (pendingToo)
@@ -829,25 +835,26 @@ Cell typeExpr(int line, Cell e) {
 Cell typeCheckExpression(Cell e, bool useDefaults) {
     State& s = state();
     types::control(driver::RESET);
+    Root keepExpression(e);
     openScope();
     e = typeExpr(0, e);
-    Cell type = currentType();
+    Rooted type = currentType();
     int base = currentBase();
     clearGenericMarks();
     if (resolvePreds(0, NIL) != NIL) driver::internalError("typeCheckExp");
     if (useDefaults && s.pendingPreds != NIL && applyDefaults(NIL, s.pendingPreds))
         if (resolvePreds(0, NIL) != NIL) driver::internalError("typeCheckExp");
     resetGenerics(0);
-    Cell copied = copyGeneralised(type, base);
-    Cell context = copyPredicates(s.deferredPreds);
-    Cell scheme = makeTypeScheme(copied, context);
+    Rooted copied = copyGeneralised(type, base);
+    Rooted context = copyPredicates(s.deferredPreds);
+    Rooted scheme = makeTypeScheme(copied, context);
     if (s.pendingPreds != NIL) {
         if (!isTagged(e, LAMBDA)) {
             Cell rhs = makePair(makeLine(0), e);
             Cell alt = makePair(NIL, rhs);
             e = makePair(LAMBDA, alt);
         }
-        Cell dicts = NIL;
+        Rooted dicts = NIL;
         for (Cell ps = s.pendingPreds; isPair(ps); ps = snd(ps)) dicts = cons(assumptionDict(fst(ps)), dicts);
         dicts = reverseList(dicts);
         fst(snd(e)) = appendOnto(dicts, fst(snd(e)));

@@ -48,8 +48,8 @@ int quantifiedCount(Cell scheme) {
 [[noreturn]] void kindError(int line, const char* context, Cell constructor, Cell expression, Cell expected,
                             int expectedBase) {
     clearGenericMarks();
-    Cell inferred = copyGeneralised(currentType(), currentBase());
-    Cell wanted = copyGeneralised(expected, expectedBase);
+    Rooted inferred = copyGeneralised(currentType(), currentBase());
+    Rooted wanted = copyGeneralised(expected, expectedBase);
     const char* reason = unifyReason();
     console::consoleSetForeground(console::ERROR_COLOUR);
     driver::errorHeader(line);
@@ -131,8 +131,8 @@ void kindOfType(int line, Cell t) {
         return;
     }
     int first = freshTypeVars(n + 1);
-    Cell pattern = kindPattern(n);
-    Cell headKind = kindAtom(head);
+    Rooted pattern = kindPattern(n);  // cached only for small n
+    Rooted headKind = kindAtom(head);
     if (!unifyKinds(headKind, 0, pattern, first)) {
         setCurrent(headKind, 0);
         kindError(line, "constructor application", head, t, pattern, first);
@@ -270,7 +270,7 @@ Cell kindPattern(int arity) {
 Cell detail::copyKind(Cell k, int b) {
     if (deref(k, b) >= 0) return STAR;
     if (!isAp(k)) return k;
-    Cell from = copyKind(fst(k), b);
+    Rooted from = copyKind(fst(k), b);
     Cell to = copyKind(snd(k), b);
     return mkArrowKind(from, to);
 }

@@ -19,8 +19,15 @@ using detail::state;
 
 namespace {
 
-Cell fn(Cell a, Cell b) { return ap(ap(builtins().typeArrow, a), b); }
+Cell fn(Cell a, Cell b) {
+    Root keep(b);
+    return ap(ap(builtins().typeArrow, a), b);
+}
 Cell oneVariable() { return mkArrowKind(STAR, STAR); }
+Cell schemeOfOne(Cell type) {
+    Root keep(type);
+    return mkScheme(oneVariable(), type);
+}
 
 Name constructorName(const char* text, int arity, int k, Cell type, Tycon parent) {
     Name n = addConstructorName(internText(text), arity, k, type);
@@ -51,7 +58,7 @@ Name builtinName(const char* text) {
 
 void setBuiltinType(const char* text, Cell type) {
     Name n = builtinName(text);
-    if (n != NIL) name(n).type = mkScheme(oneVariable(), type);
+    if (n != NIL) name(n).type = schemeOfOne(type);
 }
 
 template <std::size_t N>
@@ -97,8 +104,8 @@ void detail::installBuiltinObjects() {
     // otherwise.
     b.nameUnit = constructorName("()", 0, 0, b.typeUnit, b.typeUnit);
     tycon(b.typeUnit).defn = cons(b.nameUnit, NIL);
-    b.nameNil = constructorName("[]", 0, 1, mkScheme(oneVariable(), b.skelList), b.typeList);
-    b.nameCons = constructorName(":", 2, 2, mkScheme(oneVariable(), fn(a, fn(b.skelList, b.skelList))), b.typeList);
+    b.nameNil = constructorName("[]", 0, 1, schemeOfOne(b.skelList), b.typeList);
+    b.nameCons = constructorName(":", 2, 2, schemeOfOne(fn(a, fn(b.skelList, b.skelList))), b.typeList);
     Cell constructors = cons(b.nameCons, NIL);
     tycon(b.typeList).defn = cons(b.nameNil, constructors);
 
@@ -183,7 +190,7 @@ void linkStandardTypes() {
     b.typeIOUnit = ap(io, b.typeUnit);
 
     Cell a = makeOffset(0);
-    Cell range = ap(ap(makeTuple(2), a), a);
+    Rooted range = ap(ap(makeTuple(2), a), a);
     setBuiltinType("_concmp", fn(a, fn(a, b.typeOrdering)));
     setBuiltinType("_range", fn(range, b.skelList));
     setBuiltinType("_index", fn(range, fn(a, b.typeInt)));

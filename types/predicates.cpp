@@ -56,7 +56,7 @@ Inst instanceFor(Class c, Cell head) { return isTycon(head) || isTuple(head) ? f
 
 // "" type " is not an instance of class \"%s\""
 [[noreturn]] void noInstance(Class c, Cell t, int b) {
-    Cell copy = copyGeneralised(t, b);
+    Rooted copy = copyGeneralised(t, b);
     console::consoleSetForeground(console::ERROR_COLOUR);
     driver::errorHeader(state().resolutionLine);
     output::printType(stderr, copy);
@@ -143,6 +143,7 @@ bool defaultVariable(int v, Cell assumptions) {
 // ---------------------------------------------------------------- assumptions
 
 Cell mkAssumption(Cell pred, int base, Cell dictVar) {
+    Root keepPred(pred), keepVar(dictVar);
     Cell b = makeInt(base);
     Cell rest = makePair(b, dictVar);
     return makePair(pred, rest);
@@ -164,7 +165,8 @@ Cell recordPredicate(Cell pred, int base) {
 }
 
 Cell recordPredicates(Cell context, int base) {
-    Cell reversed = NIL;
+    Root keep(context);
+    Rooted reversed = NIL;
     for (Cell ps = context; isPair(ps); ps = snd(ps)) {
         Cell v = newDictVariable();
         Cell a = mkAssumption(fst(ps), base, v);
@@ -211,7 +213,7 @@ Cell entailedBy(Cell pred, int base, Cell assumptions) {
 // the ones after it in the current list entail it, otherwise moved to the
 // end, so survivors keep their order and duplicates leave one behind.
 Cell simplifyPreds(Cell assumptions) {
-    Cell list = assumptions;
+    Rooted list = assumptions;  // the reordering detaches the caller's head
     for (int n = listLength(list); n > 0; --n) {
         Cell first = list;
         Cell rest = snd(list);
@@ -231,12 +233,14 @@ Cell simplifyPreds(Cell assumptions) {
 // ---------------------------------------------------------------- reduction
 
 Cell dictionaryFor(Cell pred, int base) {
+    Root keep(pred);
     Class c = predClass(pred);
     Cell t = predType(pred);
+    Root keepType(t);  // an expanded synonym leaves a spine only t holds
     int b = base;
     int v = normalise(t, b);
     if (v >= 0) {
-        Cell dv = newDictVariable();
+        Rooted dv = newDictVariable();
         if (slotAt(v).base == GEN_FIXED) return dv;
         Cell p = ap(c, varCell(v));
         Cell a = mkAssumption(p, 0, dv);
@@ -249,7 +253,7 @@ Cell dictionaryFor(Cell pred, int base) {
     Inst in = instanceFor(c, head);
     if (in == NIL) noInstance(c, t, b);
     if (inst(in).arity != args) driver::internalError("arity mismatch");
-    Cell e = in;
+    Rooted e = in;
     for (Cell ss = inst(in).specifics; isPair(ss); ss = snd(ss)) {
         Cell sp = fst(ss);
         int argBase = 0;
@@ -262,12 +266,13 @@ Cell dictionaryFor(Cell pred, int base) {
 }
 
 Cell resolvePreds(int line, Cell outer) {
+    Root keep(outer);
     detail::State& s = state();
     s.deferredPreds = NIL;
     s.evidenceList = NIL;
     s.resolutionLine = line;
     s.pendingPreds = simplifyPreds(s.pendingPreds);
-    Cell retained = NIL;
+    Rooted retained = NIL;
     for (Cell ps = s.pendingPreds; isPair(ps); ps = snd(ps)) {
         Cell a = fst(ps);
         Cell pred = assumptionPred(a);
@@ -295,8 +300,9 @@ Cell resolvePreds(int line, Cell outer) {
 // ---------------------------------------------------------------- defaulting
 
 bool applyDefaults(Cell generics, Cell assumptions) {
+    Root keepGenerics(generics), keepAssumptions(assumptions);
     resetGenerics(0);
-    Cell vars = NIL;
+    Rooted vars = NIL;
     for (Cell as = assumptions; isPair(as); as = snd(as))
         vars = collectFreeVars(predType(assumptionPred(fst(as))), assumptionBase(fst(as)), vars);
     bool defaulted = false;
@@ -312,6 +318,7 @@ bool applyDefaults(Cell generics, Cell assumptions) {
 // expanded, so String admits what [Char] admits; a variable (even one
 // read at a base with no slots behind it) proves nothing.
 bool instanceEntails(Class c, Cell t, int b) {
+    Root keep(t);  // an expanded synonym leaves a spine only t holds
     for (;;) {
         int v = varSlot(t, b);
         if (v >= 0) {

@@ -247,7 +247,7 @@ int genericCount() { return state().genericCount; }
 // parts before arguments, so a -> b numbers a before b.
 Cell copyGeneralised(Cell t, int b) {
     if (isAp(t)) {
-        Cell f = copyGeneralised(fst(t), b);
+        Rooted f = copyGeneralised(fst(t), b);
         Cell x = copyGeneralised(snd(t), b);
         return ap(f, x);
     }
@@ -261,6 +261,7 @@ Cell copyGeneralised(Cell t, int b) {
 }
 
 Cell collectFreeVars(Cell t, int b, Cell vars) {
+    Root keep(vars);
     for (;;) {
         int v = deref(t, b);
         if (v >= 0) {
@@ -279,11 +280,11 @@ Cell collectFreeVars(Cell t, int b, Cell vars) {
 // The generic list is newest first, so prepending each kind to * yields
 // the kinds in generic-number order.
 Cell makeTypeScheme(Cell skeleton, Cell context) {
-    Cell t = skeleton;
+    Rooted t = skeleton;
     if (context != NIL) t = mkQualified(context, t);
     Cell generics = state().genericList;
     if (generics == NIL) return t;
-    Cell kinds = STAR;
+    Rooted kinds = STAR;
     for (; isPair(generics); generics = snd(generics)) kinds = mkArrowKind(slotAt(intValue(fst(generics))).kind, kinds);
     return mkScheme(kinds, t);
 }

@@ -73,7 +73,7 @@ void expandWithSurplus(Cell& t, int& b, Tycon syn, int args) {
     int v = freshTypeVars(1);
     bindTypeVar(v, node, nodeBase);
     slotAt(v).kind = getKind(node, nodeBase);
-    Cell rebuilt = varCell(v);
+    Rooted rebuilt = varCell(v);
     for (auto a = surplus.rbegin(); a != surplus.rend(); ++a) {
         Cell arg = a->type;
         if (a->base != outerBase) {
@@ -175,7 +175,10 @@ bool expandSynonymHead(Cell& t, int& b) {
 
 // Unifying two large types that share their parts walks every path of both;
 // the pump keeps such a check interruptible.
+// An expansion may leave a side as a rebuilt spine that only this frame
+// holds, so both sides are roots.
 bool unifyTypes(Cell t1, int b1, Cell t2, int b2) {
+    Root keep1(t1), keep2(t2);
     for (;;) {
         console::consolePumpMessages();
         int s = deref(t1, b1);

@@ -222,6 +222,76 @@ TEST_F(storageCollector, FailureToReclaimEnoughSpaceThenRecovery) {
     EXPECT_GT(lastRecovered(), MIN_HEAP_SIZE - 1000);
 }
 
+// Explicit roots, with the scan off once the lists are built, so that
+// nothing else can keep the cells: a guarded variable survives (and may be
+// reassigned while guarded), nested guards pop in order, and the error
+// jump pops the guards of the frames it leaves.
+TEST_F(storageCollector, GuardedVariablesSurviveAndAreUpdated) {
+    int before = rootCount();
+    Cell xs = boxedList(40);
+    Root keep(xs);
+    Rooted ys = boxedList(5);
+    {
+        Rooted inner = boxedList(7);
+        setStackScan(false);
+        EXPECT_EQ(rootCount(), before + 3);
+        churn(2 * MIN_HEAP_SIZE);
+        EXPECT_TRUE(isBoxedList(inner, 7));
+    }
+    EXPECT_EQ(rootCount(), before + 2);
+    ys = cons(makeInt(20000), ys);  // reassigned: the guard follows the variable
+    churn(2 * MIN_HEAP_SIZE);
+    EXPECT_TRUE(isBoxedList(xs, 40));
+    EXPECT_TRUE(isBoxedList(snd(ys), 5));
+    EXPECT_EQ(intValue(fst(ys)), 20000);
+    // An indirection held in a guarded variable is collapsed, and the
+    // variable now holds its target.
+    Rooted indirect = makePair(INDIRECT, makeInt(20003));
+    collectGarbage();
+    EXPECT_TRUE(isTagged(indirect, INT_VALUE));
+    EXPECT_EQ(intValue(indirect), 20003);
+}
+
+TEST_F(storageCollector, TheErrorJumpPopsTheGuardsOfTheFramesItLeaves) {
+    int before = rootCount();
+    Rooted kept = boxedList(3);
+    setStackScan(false);
+    std::string message = failureOf([] {
+        Rooted lost = makeInt(20001);
+        Root again(lost.cell());
+        driver::errorMessage(0, "stop");
+    });
+    EXPECT_EQ(message, "ERROR: stop\n");
+    EXPECT_EQ(rootCount(), before + 1);
+    churn(2 * MIN_HEAP_SIZE);
+    EXPECT_TRUE(isBoxedList(kept, 3));
+}
+
+// Inside PreciseRoots the stack is not scanned: a cell held in a local only
+// is reclaimed, a guarded one survives, and no collection counts as a
+// scan; outside, the scan is back.
+TEST_F(storageCollector, PreciseRootsTurnTheScanOff) {
+    ASSERT_TRUE(stackScanEnabled());
+    Rooted guarded = boxedList(10);
+    Cell local = boxedList(30);
+    {
+        PreciseRoots precise;
+        EXPECT_TRUE(preciseRootsActive());
+        clearGcStatistics();
+        collectGarbage();
+        EXPECT_TRUE(isTagged(local, FREE_PAIR));
+        EXPECT_TRUE(isBoxedList(guarded, 10));
+        EXPECT_EQ(gcStatistics().collections, 1);
+        EXPECT_EQ(gcStatistics().scans, 0);
+    }
+    EXPECT_FALSE(preciseRootsActive());
+    Cell scanned = boxedList(20);
+    collectGarbage();
+    EXPECT_GE(gcStatistics().scans, 1);
+    churn(2 * MIN_HEAP_SIZE);
+    EXPECT_TRUE(isBoxedList(scanned, 20));
+}
+
 TEST_F(storageCollector, ResetRestoresTheScanAndEmptiesTheStack) {
     setStackScan(false);
     push(makeInt(1));
