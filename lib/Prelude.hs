@@ -1067,7 +1067,7 @@ null [] = True
 null _  = False
 
 length :: [a] -> Int
-length = foldl (\n _ -> n + 1) 0
+length = primFoldlStrict (\n _ -> n + 1) 0
 
 (!!) :: [a] -> Int -> a
 (x:xs) !! n | n == 0 = x
@@ -1077,6 +1077,13 @@ _      !! _          = error "Prelude.!!: index too large or negative"
 foldl :: (a -> b -> a) -> a -> [b] -> a
 foldl f z []     = z
 foldl f z (x:xs) = foldl f (f z x) xs
+
+-- foldl with the accumulator evaluated at each step, so that a long list
+-- does not leave a chain of suspended operations that only a deeper stack
+-- than the machine's could evaluate.
+primFoldlStrict :: Eval a => (a -> b -> a) -> a -> [b] -> a
+primFoldlStrict f z []     = z
+primFoldlStrict f z (x:xs) = let z' = f z x in z' `seq` primFoldlStrict f z' xs
 
 foldl1 :: (a -> a -> a) -> [a] -> a
 foldl1 f (x:xs) = foldl f x xs
@@ -1189,8 +1196,8 @@ lookup k []            = Nothing
 lookup k ((k', v):kvs) = if k == k' then Just v else lookup k kvs
 
 sum, product :: Num a => [a] -> a
-sum     = foldl (+) 0
-product = foldl (*) 1
+sum     = primFoldlStrict (+) 0
+product = primFoldlStrict (*) 1
 
 maximum, minimum :: Ord a => [a] -> a
 maximum [] = error "Prelude.maximum: empty list"

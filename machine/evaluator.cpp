@@ -341,26 +341,42 @@ void runCode(int32_t address, int base) {
 // ---------------------------------------------------------------- program errors
 
 void failEvaluation(int base) {
+    detail::State& s = state();
     Cell e = followIndirections(stack[base]);
-    state().failing = e;
+    s.failing = e;
+    if (s.catchesFail && e == prims::names().fail) throw ProgramError{};
     if (driver::toggle('f')) prims::reportProgramError("Program", e);
-    if (state().catchDepth > 0) throw ProgramError{};
+    if (s.catchDepth > 0) throw ProgramError{};
     driver::internalError("uncaught eval error");
 }
 
-Cell evalCatching(Cell c) {
+namespace {
+
+// Installs a catching context around eval; catchesFail says whether it is
+// a FATBAR's, which takes _FAIL whatever the f toggle says.
+Cell catching(Cell c, bool catchesFail) {
+    detail::State& s = state();
     const int saved = sp;
-    ++state().catchDepth;
+    const bool outer = s.catchesFail;
+    s.catchesFail = catchesFail;
+    ++s.catchDepth;
     try {
         eval(c);
     } catch (const ProgramError&) {
-        --state().catchDepth;
+        --s.catchDepth;
+        s.catchesFail = outer;
         sp = saved;
-        return state().failing;
+        return s.failing;
     }
-    --state().catchDepth;
+    --s.catchDepth;
+    s.catchesFail = outer;
     return NIL;
 }
+
+}  // namespace
+
+Cell evalCatching(Cell c) { return catching(c, false); }
+Cell evalCatchingFail(Cell c) { return catching(c, true); }
 
 Cell failingExpression() { return state().failing; }
 
@@ -375,6 +391,7 @@ void markEvaluatorRoots() {
 void resetEvaluator() {
     State& s = state();
     s.catchDepth = 0;
+    s.catchesFail = false;
     s.failing = NIL;
     resultHead = NIL;
     resultArgCount = 0;

@@ -32,6 +32,8 @@ struct State {
     // Active catching evaluations; a program error with the f toggle off
     // returns to the innermost.
     int catchDepth = 0;
+    // The innermost catching evaluation is a FATBAR's (evalCatchingFail).
+    bool catchesFail = false;
     Cell failing = storage::NIL;    // expression of the last program error
 };
 State& state();

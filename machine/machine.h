@@ -142,6 +142,11 @@ void runCode(int32_t address, int base);
 // eval with a catching context: 0 on success, otherwise the expression
 // whose evaluation failed.
 Cell evalCatching(Cell c);
+// evalCatching for the fall-through of a FATBAR: the pattern-match failure
+// _FAIL reaches this context even while the f toggle reports program errors
+// at once, because falling through to the next alternative is not an
+// error.  Every other failure is treated as by evalCatching.
+Cell evalCatchingFail(Cell c);
 // The head of a value that is already evaluated, without reducing
 // anything: indirections followed and string literals expanded as eval
 // does, the registers set, the arguments pushed.

@@ -1,6 +1,7 @@
 // Arrays and the mutable arrays of state threads.
 // Not built yet: every row reports that its primitive is not available.
 #include "prims/internal.h"
+#include "prims/results.h"
 
 namespace prims::detail {
 
@@ -15,8 +16,8 @@ const PrimEntry TABLE[] = {
     {"primSubscript", 3, notAvailable},
     {"primBounds", 1, notAvailable},
     {"primElems", 1, notAvailable},
-    {"eltUndef", 0, notAvailable},
-    {"outBounds", 2, notAvailable},
+    {"eltUndef", 0, failPrimitive},
+    {"outBounds", 2, failPrimitive},
     {"STNewArr", 4, notAvailable},
     {"STReadArr", 4, notAvailable},
     {"STWriteArr", 5, notAvailable},

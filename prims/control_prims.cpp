@@ -1,34 +1,237 @@
-// Control primitives (fatbar, sel, if, seq, ...) and the primitives behind derived instances.
-// Not built yet: every row reports that its primitive is not available.
-#include "prims/internal.h"
+// Control primitives (match failure and fall-through, field selection,
+// conditionals, strictness, tracing, member dictionaries) and the
+// primitives behind derived instances, which work on constructor numbers
+// through the machine's constructor tables.
+#include "console/console.h"
+#include "prims/results.h"
 
 namespace prims::detail {
 
+using namespace storage;
+using machine::argument;
+using machine::eval;
+using machine::overwriteRedex;
+using machine::overwriteRedexAp;
+using machine::resultHead;
+
+// The redex is what the program-error report shows: error s, the
+// undefined member with its (instance, member) pair, the black hole, ...
+void failPrimitive(int base) { machine::failEvaluation(base); }
+
+void identityPrimitive(int base) { overwriteRedex(base, argument(base, 1, 1)); }
+
 namespace {
 
+// The constructor number of an evaluated value (declaration order); values
+// without a constructor Name at their head all count as 0.
+inline int constructorNumber(Cell head) { return isName(head) ? name(head).number : 0; }
+
+// The head an argument evaluates to, and for an enumeration the 0-based
+// index of its constructor.
+inline Name evaluatedHead(Cell c) {
+    eval(c);
+    return resultHead;
+}
+inline int evaluatedIndex(Cell c) { return machine::constructorIndex(evaluatedHead(c)); }
+
+// ---------------------------------------------------------------- control
+
+// fatbar a b: a, or b when a falls through with _FAIL.  Any other failure
+// stays a failure of this redex, which now stands for the failing
+// expression.
+void fatbar(int base) {
+    Cell failed = machine::evalCatchingFail(argument(base, 2, 1));
+    if (failed == NIL) {
+        overwriteRedex(base, argument(base, 2, 1));
+    } else if (failed == names().fail) {
+        overwriteRedex(base, argument(base, 2, 2));
+    } else {
+        overwriteRedex(base, failed);
+        machine::failEvaluation(base);
+    }
+}
+
+// catchError x: Just x, or Nothing when x fails.  The redex is reused as
+// the application Just x, so success allocates nothing.
+void catchError(int base) {
+    if (machine::evalCatching(argument(base, 1, 1)) != NIL)
+        overwriteRedex(base, types::builtins().nameNothing);
+    else
+        overwriteRedexAp(base, types::builtins().nameJust, argument(base, 1, 1));
+}
+
+// sel c e i: field i (from 1) of e when e is built with c.  The compiler
+// writes c as the constructor Name and i as an Int literal.
+void select(int base) {
+    Cell constructor = argument(base, 3, 1);
+    int field = intValue(argument(base, 3, 3));
+    eval(argument(base, 3, 2));
+    if (resultHead != constructor) machine::failEvaluation(base);
+    // The first field is on top.
+    overwriteRedex(base, stackAt(stackPointer() + 1 - field));
+}
+
+// if c t e
+void condition(int base) {
+    eval(argument(base, 3, 1));
+    overwriteRedex(base, argument(base, 3, resultHead == types::builtins().nameTrue ? 2 : 3));
+}
+
+// strict f x: x is evaluated before f is applied to it.
+void strict(int base) {
+    eval(argument(base, 2, 2));
+    overwriteRedexAp(base, argument(base, 2, 1), argument(base, 2, 2));
+}
+
+// seq a b
+void seq(int base) {
+    eval(argument(base, 2, 1));
+    overwriteRedex(base, argument(base, 2, 2));
+}
+
+// trace s x: s goes to the console, after whatever the program has written
+// to standard output, then the result is x.
+void trace(int base) {
+    console::streamFlush(stdout);
+    Name cons = types::builtins().nameCons;
+    eval(argument(base, 2, 1));
+    while (resultHead == cons) {
+        eval(machine::pop());
+        console::consolePutChar(charCode(resultHead));
+        eval(machine::pop());
+    }
+    overwriteRedex(base, argument(base, 2, 2));
+}
+
+// makeMem d m: the member implementation m applied to the dictionaries its
+// evidence list asks for, each built relative to the instance dictionary d.
+// The application grows on top of the stack, where d also stays, because
+// building a dictionary allocates.
+void makeMember(int base) {
+    Cell dictionary = argument(base, 2, 1);
+    Name member = argument(base, 2, 2);
+    const int dictionarySlot = stackPointer() + 1;
+    machine::push(dictionary);
+    machine::push(member);
+    for (Cell es = types::memberEvidence(member); isPair(es); es = snd(es)) {
+        Cell built = types::buildDictionary(fst(es), stackAt(dictionarySlot));
+        Cell applied = ap(machine::top(), built);
+        machine::top() = applied;
+    }
+    overwriteRedex(base, machine::top());
+}
+
+// ---------------------------------------------------------------- derived instances
+
+// conCmp a b: compare by constructor number.
+void constructorCompare(int base) {
+    eval(argument(base, 2, 1));
+    int a = constructorNumber(resultHead);
+    eval(argument(base, 2, 2));
+    int b = constructorNumber(resultHead);
+    overwriteRedex(base, orderingValue(a - b));
+}
+
+// enRange (l, h) = _FromTo l h
+void enumRange(int base) {
+    eval(argument(base, 1, 1));
+    // l is on top, h below it.
+    Cell partial = ap(names().fromTo, machine::top());
+    overwriteRedexAp(base, partial, stackAt(stackPointer() - 1));
+}
+
+// The index of i within the bounds (l, h), or -1 when it lies outside.
+int indexInRange(Cell bounds, Cell i) {
+    eval(bounds);
+    const int low = stackPointer();
+    int l = evaluatedIndex(stackAt(low));
+    int h = evaluatedIndex(stackAt(low - 1));
+    int k = evaluatedIndex(i);
+    return l <= k && k <= h ? k - l : -1;
+}
+
+// enIndex (l, h) i
+void enumIndex(int base) {
+    int k = indexInRange(argument(base, 2, 1), argument(base, 2, 2));
+    if (k < 0) machine::failEvaluation(base);
+    overwriteRedex(base, makeInt(k));
+}
+
+// enInRng (l, h) i
+void enumInRange(int base) {
+    overwriteRedex(base, boolValue(indexInRange(argument(base, 2, 1), argument(base, 2, 2)) >= 0));
+}
+
+// enToEn x n: the constructor with index n of x's type.
+void enumToEnum(int base) {
+    Name k = evaluatedHead(argument(base, 2, 1));
+    eval(argument(base, 2, 2));
+    Name c = machine::constructorWithIndex(k, machine::resultInt);
+    if (c == NIL) machine::failEvaluation(base);
+    overwriteRedex(base, c);
+}
+
+// enFrEn x
+void enumFromEnum(int base) { overwriteRedex(base, makeInt(evaluatedIndex(argument(base, 1, 1)))); }
+
+// enFrom x = x : _From (next x), or [x] for the last constructor.
+void enumFrom(int base) {
+    Name x = evaluatedHead(argument(base, 1, 1));
+    Name next = machine::constructorWithIndex(x, machine::constructorIndex(x) + 1);
+    Cell rest = next == NIL ? types::builtins().nameNil : ap(names().from, next);
+    redexCons(base, x, rest);
+}
+
+// enFrTo x y = x : _FromTo (next x) y while x comes before y.
+void enumFromTo(int base) {
+    Name x = evaluatedHead(argument(base, 2, 1));
+    Name y = evaluatedHead(argument(base, 2, 2));
+    Name nil = types::builtins().nameNil;
+    int ix = machine::constructorIndex(x), iy = machine::constructorIndex(y);
+    if (ix > iy) {
+        overwriteRedex(base, nil);
+    } else if (ix == iy) {
+        redexCons(base, x, nil);
+    } else {
+        Cell partial = ap(names().fromTo, machine::constructorWithIndex(x, ix + 1));
+        redexCons(base, x, ap(partial, y));
+    }
+}
+
+// enFrTh x y = x : _FromThen y z with z one step beyond y, or x : [y] when
+// the step leaves the type.
+void enumFromThen(int base) {
+    Name x = evaluatedHead(argument(base, 2, 1));
+    Name y = evaluatedHead(argument(base, 2, 2));
+    Name z = machine::constructorWithIndex(x, 2 * machine::constructorIndex(y) - machine::constructorIndex(x));
+    Cell partial = z == NIL ? ap(types::builtins().nameCons, y) : ap(names().fromThen, y);
+    Cell rest = ap(partial, z == NIL ? types::builtins().nameNil : z);
+    redexCons(base, x, rest);
+}
+
 const PrimEntry TABLE[] = {
-    {"fatbar", 2, notAvailable},
-    {"fail", 0, notAvailable},
-    {"catchError", 1, notAvailable},
-    {"undefMem", 1, notAvailable},
-    {"gcBhole", 0, notAvailable},
-    {"error", 1, notAvailable},
-    {"sel", 3, notAvailable},
-    {"if", 3, notAvailable},
-    {"trace", 2, notAvailable},
-    {"makeMem", 2, notAvailable},
-    {"strict", 2, notAvailable},
-    {"seq", 2, notAvailable},
-    {"primUnsafeCoerce", 1, notAvailable},
-    {"conCmp", 2, notAvailable},
-    {"enRange", 1, notAvailable},
-    {"enIndex", 2, notAvailable},
-    {"enInRng", 2, notAvailable},
-    {"enToEn", 2, notAvailable},
-    {"enFrEn", 1, notAvailable},
-    {"enFrom", 1, notAvailable},
-    {"enFrTh", 2, notAvailable},
-    {"enFrTo", 2, notAvailable},
+    {"fatbar", 2, fatbar},
+    {"fail", 0, failPrimitive},
+    {"catchError", 1, catchError},
+    {"undefMem", 1, failPrimitive},
+    {"gcBhole", 0, failPrimitive},
+    {"error", 1, failPrimitive},
+    {"sel", 3, select},
+    {"if", 3, condition},
+    {"trace", 2, trace},
+    {"makeMem", 2, makeMember},
+    {"strict", 2, strict},
+    {"seq", 2, seq},
+    {"primUnsafeCoerce", 1, identityPrimitive},
+    {"conCmp", 2, constructorCompare},
+    {"enRange", 1, enumRange},
+    {"enIndex", 2, enumIndex},
+    {"enInRng", 2, enumInRange},
+    {"enToEn", 2, enumToEnum},
+    {"enFrEn", 1, enumFromEnum},
+    {"enFrom", 1, enumFrom},
+    {"enFrTh", 2, enumFromThen},
+    {"enFrTo", 2, enumFromTo},
     {nullptr, 0, nullptr},
 };
 

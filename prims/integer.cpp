@@ -1,28 +1,89 @@
-// Integer primitives.
-// Not built yet: every row reports that its primitive is not available.
-#include "prims/internal.h"
+// Integer primitives, on the services of bignum.cpp.  Of two arguments the
+// first is evaluated first and stays on the stack while the second is
+// evaluated, so that it survives a collection.
+#include "prims/results.h"
 
 namespace prims::detail {
 
+using namespace storage;
+using machine::argument;
+using machine::eval;
+using machine::overwriteRedex;
+
 namespace {
 
+inline Cell integerArgument(int base, int arity, int k) {
+    eval(argument(base, arity, k));
+    return machine::resultHead;
+}
+
+// Leaves x on the stack and returns y; x is then top().
+inline Cell bothArguments(int base) {
+    machine::push(integerArgument(base, 2, 1));
+    return integerArgument(base, 2, 2);
+}
+
+template <Cell (*Op)(Cell, Cell)>
+void arithmetic(int base) {
+    Cell y = bothArguments(base);
+    overwriteRedex(base, Op(machine::top(), y));
+}
+
+void quotRemInteger(int base) {
+    Cell y = bothArguments(base);
+    Cell pair = bigQuotRem(machine::top(), y);
+    if (pair == NIL) machine::failEvaluation(base);
+    overwriteRedex(base, pair);
+}
+
+void negInteger(int base) { overwriteRedex(base, bigNegate(integerArgument(base, 1, 1))); }
+
+// Zero is even; otherwise the least significant base-100 digit decides.
+void evenInteger(int base) {
+    Cell x = integerArgument(base, 1, 1);
+    overwriteRedex(base, boolValue(x == BIG_ZERO || intValue(fst(snd(x))) % 2 == 0));
+}
+
+void intToInteger(int base) {
+    eval(argument(base, 1, 1));
+    overwriteRedex(base, bigFromInt(machine::resultInt));
+}
+
+void integerToInt(int base) {
+    int n;
+    if (!bigToInt(integerArgument(base, 1, 1), n)) machine::failEvaluation(base);
+    overwriteRedex(base, makeInt(n));
+}
+
+void integerToFloat(int base) { overwriteRedex(base, makeFloat(bigToFloat(integerArgument(base, 1, 1)))); }
+
+void eqInteger(int base) {
+    Cell y = bothArguments(base);
+    overwriteRedex(base, boolValue(bigCompare(machine::top(), y) == 0));
+}
+
+void cmpInteger(int base) {
+    Cell y = bothArguments(base);
+    overwriteRedex(base, orderingValue(bigCompare(machine::top(), y)));
+}
+
 const PrimEntry TABLE[] = {
-    {"primPlusInteger", 2, notAvailable},
-    {"primMinusInteger", 2, notAvailable},
-    {"primMulInteger", 2, notAvailable},
-    {"primQrmInteger", 2, notAvailable},
-    {"primNegInteger", 1, notAvailable},
-    {"primEvenInteger", 1, notAvailable},
-    {"primIntToInteger", 1, notAvailable},
-    {"primIntegerToInt", 1, notAvailable},
-    {"primIntegerToFloat", 1, notAvailable},
-    {"primIntegerToDouble", 1, notAvailable},
-    {"primEqInteger", 2, notAvailable},
-    {"primCmpInteger", 2, notAvailable},
+    {"primPlusInteger", 2, arithmetic<bigAdd>},
+    {"primMinusInteger", 2, arithmetic<bigSub>},
+    {"primMulInteger", 2, arithmetic<bigMul>},
+    {"primQrmInteger", 2, quotRemInteger},
+    {"primNegInteger", 1, negInteger},
+    {"primEvenInteger", 1, evenInteger},
+    {"primIntToInteger", 1, intToInteger},
+    {"primIntegerToInt", 1, integerToInt},
+    {"primIntegerToFloat", 1, integerToFloat},
+    {"primIntegerToDouble", 1, integerToFloat},
+    {"primEqInteger", 2, eqInteger},
+    {"primCmpInteger", 2, cmpInteger},
     {nullptr, 0, nullptr},
 };
 
-PrimModule module_ = {nullptr, TABLE, nullptr};
+PrimModule module_ = {integerControl, TABLE, nullptr};
 
 }  // namespace
 

@@ -1,0 +1,49 @@
+// What the control, numeric and Integer primitives share: the prelude's
+// Bool and Ordering values, results built with the allocation discipline of
+// a running program, and the routines that rows of several families share.
+//
+// While a program runs the collector does not scan the machine stack, so a
+// result made of several pairs is put together with its parts on the
+// evaluation stack (whatever a routine pushes is dropped when it returns).
+#pragma once
+
+#include "machine/machine.h"
+#include "prims/internal.h"
+#include "types/types.h"
+
+namespace prims::detail {
+
+inline storage::Cell boolValue(bool b) { return b ? types::builtins().nameTrue : types::builtins().nameFalse; }
+// LT, EQ or GT for a comparison result below, at or above 0.
+inline storage::Cell orderingValue(int c) {
+    const types::Builtins& b = types::builtins();
+    return c < 0 ? b.nameLT : c > 0 ? b.nameGT : b.nameEQ;
+}
+
+// The redex becomes the pair of the two cells on top of the stack (the
+// first component below the second).
+inline void redexPairOfTop(int base) {
+    using storage::stackAt;
+    using storage::stackPointer;
+    storage::Cell partial = storage::ap(storage::makeTuple(2), stackAt(stackPointer() - 1));
+    machine::overwriteRedexAp(base, partial, stackAt(stackPointer()));
+}
+
+// The redex becomes x : rest, for an x that needs no protection (an
+// immediate, or a cell held elsewhere) and any rest.
+inline void redexCons(int base, storage::Cell x, storage::Cell rest) {
+    machine::push(rest);
+    storage::Cell partial = storage::ap(types::builtins().nameCons, x);
+    machine::overwriteRedexAp(base, partial, machine::top());
+}
+
+// "fail" and the rows that share it: a program error for the redex.
+void failPrimitive(int base);
+// "primUnsafeCoerce" and "primDoubleToFloat": the argument, unevaluated.
+void identityPrimitive(int base);
+
+// The Integer family's control routine: the two work cells of the Integer
+// arithmetic, cleared at INSTALL and RESET and traced at MARK.
+void integerControl(int code);
+
+}  // namespace prims::detail
