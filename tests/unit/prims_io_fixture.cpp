@@ -46,13 +46,8 @@ void PrimsIOTest::SetUp() {
     failed = constructor("Failed", 1, 1);
     ok = constructor("Ok", 1, 2);
     boom = routine("boom", 0, [](int base) { machine::failEvaluation(base); });
-    // The prelude binds `error` to a primitive that fails with its redex.
-    NameRecord& error = name(prims::names().error);
-    error.defn = NIL;
-    error.arity = 1;
-    error.primDef = [](int base) { machine::failEvaluation(base); };
-    // So is the black hole, which fails when it is demanded.
-    name(prims::names().blackHole).primDef = [](int base) { machine::failEvaluation(base); };
+    // The prelude's own declaration binds `error`.
+    bindPrimitive(0, prims::names().error, "error", NIL);
 }
 
 void PrimsIOTest::TearDown() {
