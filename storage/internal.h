@@ -63,6 +63,11 @@ struct TextState {
     int used = 0;                      // next free byte of the interned region
     int saveFloor = TEXT_STORE_SIZE;   // lowest byte of the saved region
     int16_t hash[TEXT_HASH_SIZE] = {}; // first offset with that hash, or NO_TEXT
+    // Interned strings of one hash are chained in store order, so that a
+    // lookup compares only strings of its own hash: sameHash[t] is the next
+    // offset after t with t's hash, lastOfHash[h] the chain's end.
+    std::unique_ptr<int16_t[]> sameHash;   // TEXT_STORE_SIZE entries
+    int16_t lastOfHash[TEXT_HASH_SIZE] = {};
     Text nextVar = FIRST_GENERATED_VAR;
     Text nextDict = -1;
     std::unique_ptr<Fixity[]> fixities;  // FIXITY_CAPACITY entries

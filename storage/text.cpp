@@ -32,12 +32,12 @@ int textHash(const char* s) {
 }
 
 // The first string at or after `from` in the interned region equal to s.
+// Equal strings have equal hashes, so only the chain of from's hash is
+// compared; the chain runs in store order and stops at the region's end.
 int16_t findFrom(int from, const char* s) {
-    for (int offset = from; offset < texts().used;) {
-        const char* candidate = storeAt(offset);
-        if (std::strcmp(candidate, s) == 0) return static_cast<int16_t>(offset);
-        offset += static_cast<int>(std::strlen(candidate)) + 1;
-    }
+    const TextState& store = texts();
+    for (int offset = from; offset != NO_TEXT && offset < store.used; offset = store.sameHash[offset])
+        if (std::strcmp(storeAt(offset), s) == 0) return static_cast<int16_t>(offset);
     return NO_TEXT;
 }
 
@@ -143,7 +143,12 @@ Text internText(const char* s) {
     Text t = static_cast<Text>(store.used);
     std::memcpy(storeAt(store.used), s, length + 1);
     store.used += length + 1;
-    if (first == NO_TEXT) store.hash[h] = t;
+    store.sameHash[t] = NO_TEXT;
+    if (first == NO_TEXT)
+        store.hash[h] = t;
+    else
+        store.sameHash[store.lastOfHash[h]] = t;
+    store.lastOfHash[h] = t;
     return t;
 }
 
@@ -265,7 +270,8 @@ namespace detail {
 
 void installTexts() {
     TextState& store = texts();
-    if (!allocateZeroed(store.store, TEXT_STORE_SIZE) || !allocateZeroed(store.fixities, FIXITY_CAPACITY))
+    if (!allocateZeroed(store.store, TEXT_STORE_SIZE) || !allocateZeroed(store.sameHash, TEXT_STORE_SIZE) ||
+        !allocateZeroed(store.fixities, FIXITY_CAPACITY))
         driver::errorMessage(0, "Cannot allocate run-time tables");
     store.used = 0;
     store.saveFloor = TEXT_STORE_SIZE;
@@ -291,8 +297,14 @@ void rollBackTexts(int used, Text nextVar, Text nextDict, int fixityCount) {
     store.nextVar = nextVar;
     store.nextDict = nextDict;
     store.fixityCount = fixityCount;
-    for (int16_t& entry : store.hash)
-        if (entry >= used) entry = NO_TEXT;
+    for (int h = 0; h < TEXT_HASH_SIZE; ++h) {
+        int16_t offset = store.hash[h];
+        if (offset >= used) offset = store.hash[h] = NO_TEXT;
+        if (offset == NO_TEXT) continue;
+        while (store.sameHash[offset] != NO_TEXT && store.sameHash[offset] < used) offset = store.sameHash[offset];
+        store.sameHash[offset] = NO_TEXT;
+        store.lastOfHash[h] = offset;
+    }
 }
 
 }  // namespace detail
