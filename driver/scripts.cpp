@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
@@ -147,7 +148,10 @@ int readScript(const char* name, FileStamp stamp) {
     input::parseScript(name, size);
     if (state.importsChased) return 0;
     analysis::checkDefinitions();
-    if (analysis::typeHooks().typeCheckScript) analysis::typeHooks().typeCheckScript();
+    if (analysis::typeHooks().typeCheckScript) {
+        analysis::typeHooks().typeCheckScript();
+        compiler::compileScript();
+    }
     setCurrentFile(nullptr);
     return 1;
 }

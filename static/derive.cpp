@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
 #include "output/output.h"
@@ -511,6 +512,12 @@ Cell generateMembers(Inst in) {
     Gen g{inst(in).line, c, 0};
     std::vector<Constructor> cs = constructorsOf(inst(in).head);
     bool enumeration = isEnumeration(cs, inst(in).head);
+    if (enumeration) {
+        // The enumeration primitives find the constructors in a table.
+        Cell constructors = NIL;
+        for (auto c = cs.rbegin(); c != cs.rend(); ++c) constructors = cons(c->cell, constructors);
+        compiler::generateConstructorTable(constructors);
+    }
     const char* cname = textString(cclass(c).text);
     std::string_view k = cname;
     if (k == "Eq") return deriveEq(g, cs);

@@ -7,6 +7,7 @@
 // checked, the script's own type constructors and classes it mentions are
 // collected (in the kind field of the Tycon until kind inference), which is
 // what the synonym cycle test and the kind-inference groups are built on.
+#include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
 #include "output/output.h"
@@ -326,9 +327,12 @@ Cell buildConstructors(Tycon t, Cell tyvars, Cell rhs) {
         r.arity = static_cast<int16_t>(listLength(argTypes));
         r.number = static_cast<int16_t>(number);
         r.type = type;
-        // A newtype's constructor is the identity; a data constructor keeps
-        // its strict argument positions, from which its code is made.
-        r.defn = tycon(t).what == NEW_TYPE ? id : reverseList(strict);
+        // A newtype's constructor is the identity; a data constructor with
+        // strict arguments gets a wrapper that evaluates them.
+        if (tycon(t).what == NEW_TYPE)
+            r.defn = id;
+        else
+            compiler::generateConstructorWrapper(n, reverseList(strict));
         names = cons(n, names);
         fst(cs) = n;
         if (shape.fields != NIL) selectors = makeSelectors(line, n, shape.fields, selectors);
@@ -375,9 +379,11 @@ Cell detail::mkFunctionType(Cell from, Cell to) {
     return ap(ap(arrowTycon(), from), to);
 }
 
+// A constructor with strict fields has pair(positions, wrapper) as its
+// definition.
 bool detail::isStrictPosition(Name con, int position) {
     if (!isPair(name(con).defn) || tycon(name(con).parent).what != DATA_TYPE) return false;
-    for (Cell ps = name(con).defn; isPair(ps); ps = snd(ps))
+    for (Cell ps = fst(name(con).defn); isPair(ps); ps = snd(ps))
         if (isInt(fst(ps)) && intValue(fst(ps)) == position) return true;
     return false;
 }

@@ -5,6 +5,7 @@
 // the default members of classes; and the type check of a whole script.
 #include <vector>
 
+#include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
 #include "output/output.h"
@@ -646,6 +647,7 @@ void typeSel(Name selector) {
     name(selector).type = makeTypeScheme(type, context);
     name(selector).arity = static_cast<int16_t>(listLength(context) + 1);
     s.pendingPreds = NIL;
+    compiler::generateSelector(selector);
 }
 
 void typeChecking(Cell selectors, Cell groups, Cell instances, Cell classes) {

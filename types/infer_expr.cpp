@@ -7,6 +7,7 @@
 // syntactic context.
 #include <vector>
 
+#include "compiler/compiler.h"
 #include "console/console.h"
 #include "driver/driver.h"
 #include "output/output.h"
@@ -391,7 +392,7 @@ void typeQualifiers(int line, Cell quals, Cell node, Monadic& m) {
         Cell p = typePattern(line, genPattern(q));
         genPattern(q) = p;
         checkType(line, p, NIL, "generator", varCell(gamma), 0);
-        if (!isIrrefutable(p)) m.needZero = true;
+        if (!compiler::isIrrefutable(p)) m.needZero = true;
         typeQualifiers(line, snd(quals), node, m);
         innermostPatterns() = saved;
         break;
@@ -744,25 +745,6 @@ void markAssumed(Cell a) {
     if (isScheme(a)) return;
     if (isQualified(a)) a = qualifiedType(a);
     markType(a, 0);
-}
-
-// Variables, wildcards and lazy patterns always match; so does a tuple or
-// the sole constructor of its type applied to patterns that always match.
-bool isIrrefutable(Cell p) {
-    if (isTagged(p, VAR_NAME) || isTagged(p, VAR_SYMBOL) || p == WILDCARD || isTagged(p, LAZY_PAT)) return true;
-    if (isTagged(p, AS_PAT)) return isIrrefutable(asPattern(p));
-    if (isTagged(p, RECORD_CON)) {
-        Name con = recordConstructor(p);
-        if (!isName(con) || name(con).number != 2) return false;
-        for (Cell fs = recordFields(p); isPair(fs); fs = snd(fs))
-            if (!isIrrefutable(fieldValue(fst(fs)))) return false;
-        return true;
-    }
-    Cell head = p;
-    for (; isAp(head); head = fst(head))
-        if (!isIrrefutable(snd(head))) return false;
-    if (isTuple(head)) return true;
-    return isName(head) && name(head).number == 2;
 }
 
 }  // namespace detail

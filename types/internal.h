@@ -174,7 +174,6 @@ void markAssumed(Cell assumed);
 // Copies the predicates of a list of assumptions out of the substitution.
 Cell copyPredicates(Cell assumptions);
 void typeBindings(Cell group);
-bool isIrrefutable(Cell p);
 
 // Per-file steps of the control entry.
 void resetKinds();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input_fixture.h"
+#include "machine/machine.h"
 #include "prims/prims.h"
 #include "static/analysis.h"
 #include "static/typehooks.h"
@@ -25,6 +26,7 @@ protected:
         analysis::control(driver::INSTALL);
         types::control(driver::INSTALL);
         prims::control(driver::INSTALL);
+        machine::control(driver::INSTALL);  // constructors with strict fields get wrappers
         analysis::setTypeHooks({});
         std::string prelude = std::string(TARN_SOURCE_HOME) + "/lib/Prelude.hs";
         driver::setCurrentFile(prelude.c_str());

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include "machine/machine.h"
 #include "output/output.h"
 #include "test_console.h"
 
@@ -49,6 +50,7 @@ void TypesTest::SetUp() {
     storage::control(driver::RESET);
     types::control(driver::INSTALL);
     types::control(driver::RESET);
+    machine::control(driver::INSTALL);  // selectors get their code as they are typed
     setCurrentModule(addModule(internText("Prelude")));
     unit = addType("()", 0, STAR);
     list = addType("[]", 1, simpleKind(1));
