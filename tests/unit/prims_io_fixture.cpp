@@ -1,27 +1,10 @@
 #include "prims_io_fixture.h"
 
-#include <pthread.h>
+#include "stack_top.h"
 
 namespace io_test {
 
 using namespace storage;
-
-namespace {
-
-// Near the top of this thread's stack, so that the collector's scan of the
-// machine stack covers every frame a test builds graphs in.
-const void* stackTop() {
-    pthread_attr_t attr;
-    pthread_getattr_np(pthread_self(), &attr);
-    void* low = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attr, &low, &size);
-    pthread_attr_destroy(&attr);
-    constexpr size_t MARGIN = 64;
-    return static_cast<char*>(low) + size - MARGIN;
-}
-
-}  // namespace
 
 void PrimsIOTest::SetUp() {
     testing_console::install();
@@ -29,7 +12,7 @@ void PrimsIOTest::SetUp() {
     driver::setToggle('g', false);
     driver::setToggle('f', true);
     setHeapSize(MIN_HEAP_SIZE);
-    setStackBase(stackTop());
+    setStackBase(testing_stack::stackTop());
     driver::broadcastControl(driver::INSTALL);
     driver::broadcastControl(driver::RESET);
     setStackScan(true);
