@@ -12,6 +12,7 @@
 // emission depth (machine::depth) counts the slots in use above the frame
 // base; stackPos maps the one to the other.
 #include <cstdio>
+#include <cstring>
 
 #include "compiler/internal.h"
 #include "driver/driver.h"
@@ -90,6 +91,51 @@ bool buildAtom(Cell e) {
     }
 }
 
+// ---------------------------------------------------------------- known conversions
+
+// The dictionary an expression stands for when it is a constant one (through
+// any slot-0 selections the checker left), or NIL.
+Cell constantDictionary(Cell d) {
+    while (isAp(d) && isDictSelector(fst(d)) && dictSlotOf(fst(d)) == 0) d = snd(d);
+    return isTagged(d, DICT_BLOCK) ? d : Cell{NIL};
+}
+
+// The prelude's type constructor of that name, or NIL.
+Tycon preludeTycon(const char* text) {
+    Module prelude = moduleOfScript(0);
+    for (Tycon t = TYCON_BASE; t < tyconHwm(); ++t)
+        if (tycon(t).mod == prelude && std::strcmp(textString(tycon(t).text), text) == 0) return t;
+    return NIL;
+}
+
+bool isDictionaryOf(Cell d, Class c, Tycon t) {
+    if (c == NIL || t == NIL) return false;
+    Inst i = findInstance(c, t);
+    return i != NIL && memberOf(d, inst(i).dicts) != NIL;
+}
+
+// A numeric literal converted at a type whose conversion changes nothing:
+// fromInt at Int, fromInteger at Integer, fromDouble at Float or Double
+// (one representation).  The literal is then pushed as it is, instead of a
+// call that would give it back at run time.  Anything else is NIL.
+Cell identityConversion(Cell e) {
+    if (!isAp(e) || !isAp(fst(e))) return NIL;
+    const types::Builtins& b = types::builtins();
+    Cell member = fst(fst(e));
+    Cell literal = snd(e);
+    Cell d = constantDictionary(snd(fst(e)));
+    if (d == NIL || !isName(member)) return NIL;
+    if (member == b.nameFromInt && isInt(literal) && isDictionaryOf(d, b.classNum, b.typeInt)) return literal;
+    if (member == b.nameFromInteger && (isBignum(literal) || literal == BIG_ZERO) &&
+        isDictionaryOf(d, b.classNum, preludeTycon("Integer")))
+        return literal;
+    if (member == b.nameFromDouble && isFloat(literal) &&
+        (isDictionaryOf(d, b.classFractional, b.typeDouble) ||
+         isDictionaryOf(d, b.classFractional, preludeTycon("Float"))))
+        return literal;
+    return NIL;
+}
+
 // ---------------------------------------------------------------- local values
 
 // m values at frame depth d: their holes first, so that recursive values
@@ -112,6 +158,10 @@ void localValues(Cell values, int d) {
 // first parameters in order reuses the redex's spine (PUSH_ROOT).
 void application(Cell e, int d, int fail, bool strict) {
     const State& s = state();
+    if (Cell literal = identityConversion(e); literal != NIL) {
+        buildAtom(literal);
+        return;
+    }
     Cell head = e;
     int n = 0;
     for (; isAp(head); head = fst(head)) ++n;

@@ -126,8 +126,19 @@ Cell detail::checkPredicate(int line, Cell tyvars, Cell pred) {
     return pred;
 }
 
+// One equation without arguments whose right-hand side is a variable (or,
+// in a derived instance, a Name): the member is another name under the
+// member's own.
+bool detail::isMemberAlias(Cell eqns) {
+    if (!isPair(eqns) || snd(eqns) != NIL || eqnArgs(fst(eqns)) != NIL) return false;
+    Cell rhs = eqnRhs(fst(eqns));
+    if (isTagged(rhs, GUARD_LIST) || isTagged(rhs, LET_EXPR)) return false;
+    Cell e = snd(rhs);
+    return isVar(e) || isQVar(e) || isName(e);
+}
+
 // Each binding of a class or instance body becomes a generated name at the
-// index of the member it defines.
+// index of the member it defines, or a MEMBER_ALIAS of its equations.
 Cell detail::memberBindings(Cell bindings, Class c, Cell owner, const char* what) {
     Root keep(bindings);
     Rooted list = NIL;
@@ -145,10 +156,18 @@ Cell detail::memberBindings(Cell bindings, Class c, Cell owner, const char* what
             list = appendOnto(list, cons(NIL, NIL));
             ++length;
         }
-        Cell parent = makePair(owner, member);
-        Name impl = addName(newVarText(), parent);
-        name(impl).line = storedLine(line);
-        name(impl).defn = bindingEqns(b);
+        Cell impl;
+        if (isMemberAlias(bindingEqns(b))) {
+            // m = v needs no code of its own when v turns out to be a plain
+            // value: the type checker decides, and makes a Name only when
+            // one is needed.
+            impl = makePair(MEMBER_ALIAS, bindingEqns(b));
+        } else {
+            Cell parent = makePair(owner, member);
+            impl = addName(newVarText(), parent);
+            name(impl).line = storedLine(line);
+            name(impl).defn = bindingEqns(b);
+        }
         Cell slot = list;  // the list pair at the member's position
         for (int k = 0; k < index; ++k) slot = snd(slot);
         fst(slot) = impl;

@@ -423,9 +423,11 @@ void detail::analyseTopLevel() {
 // into groups.
 void detail::analyseMemberBindings() {
     auto analyseList = [](Cell impls) {
-        for (Cell is = impls; isPair(is); is = snd(is))
-            if (isName(fst(is)))
-                for (Cell es = name(fst(is)).defn; isPair(es); es = snd(es)) analyseEquation(fst(es));
+        for (Cell is = impls; isPair(is); is = snd(is)) {
+            Cell impl = fst(is);
+            Cell eqns = isName(impl) ? name(impl).defn : isTagged(impl, MEMBER_ALIAS) ? snd(impl) : Cell{NIL};
+            for (Cell es = eqns; isPair(es); es = snd(es)) analyseEquation(fst(es));
+        }
     };
     for (Cell cs = state().classDecls; isPair(cs); cs = snd(cs)) analyseList(cclass(fst(cs)).defaults);
     for (Cell is = state().instanceDecls; isPair(is); is = snd(is)) analyseList(inst(fst(is)).implements);

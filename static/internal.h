@@ -201,6 +201,7 @@ void checkDefaults();
 void bindPrimitiveDecl(Cell decl);
 Cell checkPredicate(int line, Cell tyvars, Cell pred);
 Cell memberBindings(Cell bindings, Class c, Cell owner, const char* what);
+bool isMemberAlias(Cell eqns);
 bool superclassReaches(Class from, Class to);
 // derive.cpp
 void deriveRequest(Tycon t, Cell context, Cell argTypes, Cell className);

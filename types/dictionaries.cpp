@@ -123,7 +123,7 @@ void fillMemberSlots(Inst in, Cell dict) {
             Name undefined = requireSystemName(b.nameUndefinedMember, "_undefined_member");
             Cell which = makePair(in, isPair(members) ? fst(members) : Cell{NIL});
             value = ap(undefined, which);
-        } else if (isName(chosen) && memberEvidence(chosen) != NIL) {
+        } else if (isMemberImplementation(chosen) && memberEvidence(chosen) != NIL) {
             Name make = requireSystemName(b.nameMakeMember, "_makeMember");
             Cell partial = ap(make, dict);
             value = ap(partial, chosen);

@@ -397,18 +397,35 @@ Cell contextEvidence(Cell deferred, Cell context, int firstSlot, int iota) {
     driver::errorEnd();
 }
 
+// Names and dictionaries applied to each other: a value the evaluator can
+// take as it stands, with nothing left for the compiler to resolve.
+bool isClosedValue(Cell e) {
+    if (isName(e)) return true;
+    if (isTagged(e, DICT_BLOCK)) return true;
+    return isAp(e) && isClosedValue(fst(e)) && isClosedValue(snd(e));
+}
+
 // One member implementation against the member's type at the instance
 // (or, for a default, at the class variable).  What the implementation
 // needs beyond the member's own context must come from the instance
 // context: it is recorded as evidence built from the instance's
 // dictionary when the member is first used.
-void typeMember(const char* where, Name member, Name impl, Cell context, int firstSlot, Cell kinds, Cell headType) {
+//
+// An alias (m = v, kept by static analysis as a MEMBER_ALIAS of its equations)
+// whose right-hand side is, once typed, a closed value needing no evidence
+// becomes that value itself in the list of implementations: the dictionary
+// slot holds it, and no Name or code is spent on it.  Otherwise the alias
+// gets its implementation Name here, owned by (owner, member) like any other.
+void typeMember(const char* where, Name member, Cell& impl, Cell owner, Cell context, int firstSlot, Cell kinds,
+                Cell headType) {
     State& s = state();
     emptySubstitution();
     innermostDeclared() = NIL;
     innermostOccurrences() = NO_RECORDING;
     s.pendingPreds = NIL;
-    int line = name(impl).line;
+    bool alias = isTagged(impl, MEMBER_ALIAS);
+    Cell alternatives = alias ? snd(impl) : name(impl).defn;
+    int line = alias ? rhsLine(snd(fst(alternatives))) : name(impl).line;
     int mu = freshTypeVars(1);
     int count = listLength(kinds);
     int iota = freshTypeVars(count);
@@ -422,7 +439,6 @@ void typeMember(const char* where, Name member, Name impl, Cell context, int fir
     Rooted gamma = recordPredicates(isPair(memberContext) ? snd(memberContext) : Cell{NIL}, memberBase);
     clearGenericMarks();
     Rooted expected = copyGeneralised(varCell(mu), 0);
-    Cell alternatives = name(impl).defn;
     for (Cell as = alternatives; isPair(as); as = snd(as)) {
         int l = rhsLine(snd(fst(as)));
         typeAlternative(l, fst(as));
@@ -458,6 +474,17 @@ void typeMember(const char* where, Name member, Name impl, Cell context, int fir
         fst(es) = e;
     }
     prependToAlternatives(dictionaryVariables(s.pendingPreds), alternatives);
+    if (alias) {
+        Cell value = shortCutSelections(rhsExpression(snd(fst(alternatives))));
+        if (s.evidenceList == NIL && fst(fst(alternatives)) == NIL && isClosedValue(value)) {
+            impl = value;
+            return;
+        }
+        Name n = addName(newVarText(), makePair(owner, member));
+        name(n).line = storedLine(line);
+        name(n).defn = alternatives;
+        impl = n;
+    }
     memberEvidence(impl) = s.evidenceList;
     s.typedMembers = cons(impl, s.typedMembers);
 }
@@ -480,7 +507,7 @@ void typeInstanceMembers(Inst in) {
     Cell members = cclass(k).members;
     for (Cell is = inst(in).implements; isPair(is) && isPair(members); is = snd(is), members = snd(members))
         if (fst(is) != NIL)
-            typeMember("instance member binding", fst(members), fst(is), inst(in).specifics, firstContextSlot(k),
+            typeMember("instance member binding", fst(members), fst(is), in, inst(in).specifics, firstContextSlot(k),
                        kinds, headType);
 }
 
@@ -490,7 +517,7 @@ void typeClassDefaults(Class k) {
     Cell members = cclass(k).members;
     for (Cell ds = cclass(k).defaults; isPair(ds) && isPair(members); ds = snd(ds), members = snd(members))
         if (fst(ds) != NIL)
-            typeMember("default member binding", fst(members), fst(ds), context, 0, kinds, makeOffset(0));
+            typeMember("default member binding", fst(members), fst(ds), k, context, 0, kinds, makeOffset(0));
 }
 
 // A restricted synonym is transparent only to the groups that define the

@@ -269,6 +269,13 @@ Cell shortCutSelections(Cell e);
 // and passed to the implementation by _makeMember.  It lives in the name's
 // type field, which a member implementation does not otherwise use.
 inline Cell& memberEvidence(Name impl) { return storage::name(impl).type; }
+// Whether a member slot's entry is an implementation Name (owned by a pair
+// of instance or class and member) rather than a value it stands for.
+inline bool isMemberImplementation(Cell c) {
+    if (!storage::isName(c)) return false;
+    Cell parent = storage::name(c).parent;
+    return storage::isPair(parent) && (storage::isInst(storage::fst(parent)) || storage::isClass(storage::fst(parent)));
+}
 Cell dictionaryForShow(Class c, Cell scheme);
 
 // ---------------------------------------------------------------- inference

@@ -49,7 +49,7 @@ fill = foldr insert empty
 data V2 = V2 Int Int deriving (Eq, Ord)
 
 instance Show V2 where
-  showsPrec d (V2 x y) = showParen (d > 10) (showString "V2 " . showsPrec 11 x . showChar ' ' . showsPrec 11 y)
+  showsPrec d (V2 x y) = showParen (d >= 10) (showString "V2 " . showsPrec 10 x . showChar ' ' . showsPrec 10 y)
 
 instance Num V2 where
   V2 a b + V2 c d = V2 (a + c) (b + d)

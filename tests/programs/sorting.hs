@@ -52,7 +52,7 @@ main = do
   print (take 20 xs)
   let results = [quicksort xs, mergesort xs, insertionSort xs, selectionSort xs]
   print (map sorted results)
-  print (all (== head results) results)
+  print (all (== (head results)) results)
   print (take 15 (quicksort xs), drop 190 (mergesort xs))
   print (mergesort (words "the quick brown fox jumps over the lazy dog"))
   print (quicksort "mississippi")

@@ -144,8 +144,9 @@ TEST_F(TypesDictionaries, DictionariesSurviveCollection) {
 
 TEST_F(TypesDictionaries, MemberSlotsWaitForTheEndOfAScript) {
     Name makeMember = addName(internText("_makeMember"), NIL);
-    Name plainImpl = addName(newVarText(), NIL);
-    Name overloadedImpl = addName(newVarText(), NIL);
+    // Implementations are owned by (instance, member), as the checker makes them.
+    Name plainImpl = addName(newVarText(), makePair(eqList, nth(0, cclass(eq).members)));
+    Name overloadedImpl = addName(newVarText(), makePair(eqList, nth(1, cclass(eq).members)));
     memberEvidence(overloadedImpl) = cons(makeOffset(firstContextSlot(eq)), NIL);
     inst(eqList).implements = cons(plainImpl, cons(overloadedImpl, NIL));
 
