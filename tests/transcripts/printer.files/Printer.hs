@@ -11,3 +11,11 @@ data Point = Point { px :: Int, py :: Int }
 
 ones :: [Int]
 ones = 1 : ones
+
+class Size a where
+  size :: a -> Int
+
+instance Size Expr where
+  size (Lit _) = 1
+  size (a :+: b) = size a + size b
+  size (Neg e) = size e
