@@ -1,76 +1,249 @@
-// The I/O monad, handles, files and references.
-// Not built yet: every row reports that its primitive is not available.
-#include "prims/internal.h"
+// The I/O monad: the combinators that build and chain actions, terminal
+// input and output, the program's environment, references, and the table
+// of the whole family (handles and files are in io_handles.cpp, IOError
+// values in io_errors.cpp).
+#include <cstdlib>
+#include <string>
 
-namespace prims::detail {
+#include "console/console.h"
+#include "driver/driver.h"
+#include "prims/io_internal.h"
+
+namespace prims::detail::io {
+
+using namespace storage;
 
 namespace {
 
+// The program's own view of its arguments: only its name.
+constexpr const char* PROGRAM_ARGUMENTS[] = {"Tarn"};
+constexpr int PROGRAM_ARGUMENT_COUNT = 1;
+
+// ---------------------------------------------------------------- combinators
+
+// "runitIO" x f s = s x
+void returnIO(int base) { succeed(base, stackAt(base + ownArgument(1, 1))); }
+
+// "lunitIO" e f s = f e
+void raiseIO(int base) { failWith(base, stackAt(base + ownArgument(1, 1))); }
+
+// "_pass" k f s, the continuation that runs k on a result with the
+// frame's two continuations.  Pushed, since the caller allocates again.
+void pushPass(int base) {
+    Cell pass = ap(names().pass, stackAt(base + ownArgument(2, 2)));
+    pass = ap(pass, stackAt(base + FAILURE));
+    pass = ap(pass, stackAt(base + SUCCESS));
+    machine::push(pass);
+}
+
+// "rbindIO" m k f s = m f (_pass k f s): on success x, k x f s.
+void bindIO(int base) {
+    pushPass(base);
+    Cell action = ap(stackAt(base + ownArgument(2, 1)), stackAt(base + FAILURE));
+    machine::overwriteRedexAp(base, action, stackAt(stackPointer()));
+}
+
+// "lbindIO" m k f s = m (_pass k f s) s: on failure e, k e f s.
+void handleIO(int base) {
+    pushPass(base);
+    Cell action = ap(stackAt(base + ownArgument(2, 1)), stackAt(stackPointer()));
+    machine::overwriteRedexAp(base, action, stackAt(base + SUCCESS));
+}
+
+// "passIO" k f s x = k x f s.  Its frame is not an action's: k is slot 4,
+// f slot 3, s slot 2 and x slot 1.
+void passIO(int base) {
+    Cell call = ap(stackAt(base + 4), stackAt(base + 1));
+    call = ap(call, stackAt(base + 3));
+    machine::overwriteRedexAp(base, call, stackAt(base + 2));
+}
+
+// ---------------------------------------------------------------- terminal
+
+// The next character typed; the end of input is an illegal operation.
+bool terminalChar(int base, int& c) {
+    c = console::readTerminalChar();
+    if (c != EOF) return true;
+    failIllegalOperation(base);
+    return false;
+}
+
+void getCh(int base) {
+    int c;
+    if (terminalChar(base, c)) succeed(base, makeChar(c));
+}
+
+// "getChar" echoes the character it reads.  In line mode the line editor
+// has shown it already (and piped input is never echoed), so only a key
+// read on its own is written.
+void getChar(int base) {
+    int c;
+    if (!terminalChar(base, c)) return;
+    if (console::keyMode()) {
+        console::consolePutChar(c);
+        console::streamFlush(stdout);
+    }
+    succeed(base, makeChar(c));
+}
+
+void putChar(int base) {
+    machine::eval(stackAt(base + ownArgument(1, 1)));
+    console::streamPutChar(charCode(machine::resultHead), stdout);
+    console::streamFlush(stdout);
+    succeedWithUnit(base);
+}
+
+void putStr(int base) {
+    writeString(base, base + ownArgument(1, 1), stdout, true);
+    succeedWithUnit(base);
+}
+
+// ---------------------------------------------------------------- environment and system
+
+void getEnv(int base) {
+    const int nameSlot = base + ownArgument(1, 1);
+    const char* variable = fileNameText(base, nameSlot);
+    if (variable == nullptr) return;
+    const char* value = std::getenv(variable);
+    if (value == nullptr)
+        failWithString(base, notFoundConstructor(), nameSlot);
+    else
+        succeed(base, cStringToHaskell(value));
+}
+
+// "primSystem" runs its command as the shell escape does, and on this
+// platform the shell escape cannot run programs.
+void runCommand(int base) {
+    const int commandSlot = base + ownArgument(1, 1);
+    const char* command = fileNameText(base, commandSlot);
+    if (command == nullptr) return;
+    std::string text = command;
+    driver::errorMessage(0, "\nCannot execute: %s\n", text.c_str());
+}
+
+void argumentCount(int base) { succeed(base, makeInt(PROGRAM_ARGUMENT_COUNT)); }
+
+void argument(int base) {
+    machine::eval(stackAt(base + ownArgument(1, 1)));
+    int n = machine::resultInt;
+    if (n < 0 || n >= PROGRAM_ARGUMENT_COUNT)
+        failIllegalOperation(base);
+    else
+        succeed(base, cStringToHaskell(PROGRAM_ARGUMENTS[n]));
+}
+
+void collect(int base) {
+    collectGarbage();
+    succeedWithUnit(base);
+}
+
+// ---------------------------------------------------------------- references
+
+// A reference is a MUT_VAR pair whose snd is its contents, never
+// evaluated by these rows.
+void newRef(int base) { succeed(base, makePair(MUT_VAR, stackAt(base + ownArgument(1, 1)))); }
+
+void getRef(int base) {
+    machine::eval(stackAt(base + ownArgument(1, 1)));
+    succeed(base, snd(machine::resultHead));
+}
+
+void setRef(int base) {
+    machine::eval(stackAt(base + ownArgument(2, 1)));
+    snd(machine::resultHead) = stackAt(base + ownArgument(2, 2));
+    succeedWithUnit(base);
+}
+
+// "eqRef" r1 r2 (not an action): the same reference.
+void equalRefs(int base) {
+    machine::eval(stackAt(base + 2));
+    Cell first = machine::resultHead;
+    machine::eval(stackAt(base + 1));
+    machine::overwriteRedex(base, boolCell(first == machine::resultHead));
+}
+
+// ---------------------------------------------------------------- the family
+
 const PrimEntry TABLE[] = {
-    {"lunitIO", 3, notAvailable},
-    {"runitIO", 3, notAvailable},
-    {"lbindIO", 4, notAvailable},
-    {"rbindIO", 4, notAvailable},
-    {"passIO", 4, notAvailable},
-    {"primGC", 2, notAvailable},
-    {"getEnv", 3, notAvailable},
-    {"primSystem", 3, notAvailable},
-    {"primArgc", 2, notAvailable},
-    {"primArgv", 3, notAvailable},
-    {"getCh", 2, notAvailable},
-    {"getChar", 2, notAvailable},
-    {"putChar", 3, notAvailable},
-    {"putStr", 3, notAvailable},
-    {"primShowIOError", 1, notAvailable},
-    {"userError", 1, notAvailable},
-    {"isUserError", 1, notAvailable},
-    {"hGetChar", 3, notAvailable},
-    {"hPutChar", 4, notAvailable},
-    {"hPutStr", 4, notAvailable},
-    {"hreader", 1, notAvailable},
-    {"hGetContents", 3, notAvailable},
-    {"getContents", 2, notAvailable},
-    {"openFile", 4, notAvailable},
-    {"openBinaryFile", 4, notAvailable},
-    {"stdin", 0, notAvailable},
-    {"stdout", 0, notAvailable},
-    {"stderr", 0, notAvailable},
-    {"hIsEOF", 3, notAvailable},
-    {"hFlush", 3, notAvailable},
-    {"hClose", 3, notAvailable},
-    {"hGetPosn", 3, notAvailable},
-    {"hSetPosn", 4, notAvailable},
-    {"hIsOpen", 3, notAvailable},
-    {"hIsClosed", 3, notAvailable},
-    {"hIsWritable", 3, notAvailable},
-    {"hIsReadable", 3, notAvailable},
-    {"primEqHandle", 2, notAvailable},
-    {"readFile", 3, notAvailable},
-    {"writeFile", 4, notAvailable},
-    {"appendFile", 4, notAvailable},
-    {"readBinaryFile", 3, notAvailable},
-    {"writeBinaryFile", 4, notAvailable},
-    {"appendBinaryFile", 4, notAvailable},
-    {"isAlreadyExistsError", 1, notAvailable},
-    {"isDoesNotExistError", 1, notAvailable},
-    {"isAlreadyInUseError", 1, notAvailable},
-    {"isFullError", 1, notAvailable},
-    {"isEOFError", 1, notAvailable},
-    {"isIllegalOperation", 1, notAvailable},
-    {"isPermissionError", 1, notAvailable},
-    {"ioeGetHandle", 1, notAvailable},
-    {"ioeGetFileName", 1, notAvailable},
-    {"newRef", 3, notAvailable},
-    {"getRef", 3, notAvailable},
-    {"setRef", 4, notAvailable},
-    {"eqRef", 2, notAvailable},
+    {"lunitIO", 3, raiseIO},
+    {"runitIO", 3, returnIO},
+    {"lbindIO", 4, handleIO},
+    {"rbindIO", 4, bindIO},
+    {"passIO", 4, passIO},
+    {"primGC", 2, collect},
+    {"getEnv", 3, getEnv},
+    {"primSystem", 3, runCommand},
+    {"primArgc", 2, argumentCount},
+    {"primArgv", 3, argument},
+    {"getCh", 2, getCh},
+    {"getChar", 2, getChar},
+    {"putChar", 3, putChar},
+    {"putStr", 3, putStr},
+    {"primShowIOError", 1, showIOError},
+    {"userError", 1, makeUserError},
+    {"isUserError", 1, isUserError},
+    {"hGetChar", 3, handleGetChar},
+    {"hPutChar", 4, handlePutChar},
+    {"hPutStr", 4, handlePutStr},
+    {"hreader", 1, handleReader},
+    {"hGetContents", 3, handleGetContents},
+    {"getContents", 2, standardInputContents},
+    {"openFile", 4, openTextFile},
+    {"openBinaryFile", 4, openBinaryFile},
+    {"stdin", 0, standardInput},
+    {"stdout", 0, standardOutput},
+    {"stderr", 0, standardError},
+    {"hIsEOF", 3, handleIsEOF},
+    {"hFlush", 3, handleFlush},
+    {"hClose", 3, handleClose},
+    {"hGetPosn", 3, handleGetPosition},
+    {"hSetPosn", 4, handleSetPosition},
+    {"hIsOpen", 3, handleIsOpen},
+    {"hIsClosed", 3, handleIsClosed},
+    {"hIsWritable", 3, handleIsWritable},
+    {"hIsReadable", 3, handleIsReadable},
+    {"primEqHandle", 2, equalHandles},
+    {"readFile", 3, readTextFile},
+    {"writeFile", 4, writeTextFile},
+    {"appendFile", 4, appendTextFile},
+    {"readBinaryFile", 3, readBinaryFile},
+    {"writeBinaryFile", 4, writeBinaryFile},
+    {"appendBinaryFile", 4, appendBinaryFile},
+    {"isAlreadyExistsError", 1, neverThisError},
+    {"isDoesNotExistError", 1, neverThisError},
+    {"isAlreadyInUseError", 1, neverThisError},
+    {"isFullError", 1, neverThisError},
+    {"isEOFError", 1, neverThisError},
+    {"isIllegalOperation", 1, isIllegalOperation},
+    {"isPermissionError", 1, neverThisError},
+    {"ioeGetHandle", 1, ioErrorHandle},
+    {"ioeGetFileName", 1, ioErrorFileName},
+    {"newRef", 3, newRef},
+    {"getRef", 3, getRef},
+    {"setRef", 4, setRef},
+    {"eqRef", 2, equalRefs},
     {nullptr, 0, nullptr},
 };
 
-PrimModule module_ = {nullptr, TABLE, nullptr};
+// The internal names of the family ("_pass", "_hreader", tarnIORun and
+// tarnPutStr) are made with the others; what is left here is the file a
+// whole-file write had open when its command was abandoned.
+void ioControl(int code) {
+    switch (code) {
+    case driver::RESET:
+    case driver::EXIT: closeOutputFile(); break;
+    default: break;
+    }
+}
+
+PrimModule module_ = {ioControl, TABLE, nullptr};
 
 }  // namespace
 
-PrimModule& ioModule() { return module_; }
+}  // namespace prims::detail::io
+
+namespace prims::detail {
+
+PrimModule& ioModule() { return io::module_; }
 
 }  // namespace prims::detail

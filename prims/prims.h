@@ -98,7 +98,8 @@ Cell bigNegate(Cell big);
 // the command ends (driver::endErrorOutput).
 [[noreturn]] void reportProgramError(const char* label, Cell e);
 // Writes the Haskell string on top of the evaluation stack to the stream,
-// evaluating it as it goes; a part that fails is written as "{...}".
+// evaluating it as it goes, and pops it; a part that fails is written as
+// "{...}" (with the f toggle off).
 void writeLazyString(FILE* stream);
 
 }  // namespace prims
