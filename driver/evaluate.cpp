@@ -155,6 +155,16 @@ void evaluateCommand() {
     e = NIL;
     stackPointer() = -1;
     machine::runCode(code, -1);
+    // An action named by a constant (main, typically) runs from a fresh
+    // copy of its graph: kept in the Name, its value would hold on to
+    // everything the program computes, the whole output of a long run.
+    if (isIOType(type)) {
+        Cell run = stackAt(0);
+        if (isAp(run) && isName(snd(run))) {
+            Cell action = machine::freshConstant(snd(run));
+            snd(stackAt(0)) = action;
+        }
+    }
 
     machine::reductionCount = 0;
     clearAllocationCount();

@@ -380,6 +380,18 @@ Cell evalCatchingFail(Cell c) { return catching(c, true); }
 
 Cell failingExpression() { return state().failing; }
 
+Cell freshConstant(Cell c) {
+    if (!isName(c)) return c;
+    const NameRecord& r = name(c);
+    if (r.arity != 0 || r.number >= 2 || r.primDef != nullptr || r.defn != NIL || r.code == FAIL_ADDRESS) return c;
+    const int saved = sp;
+    checkedPush(c);
+    runCode(r.code, sp);
+    Cell value = stack[sp];
+    sp = saved;
+    return value;
+}
+
 namespace detail {
 
 void markEvaluatorRoots() {

@@ -153,6 +153,10 @@ Cell evalCatchingFail(Cell c);
 void unwindValue(Cell c);
 // The expression of the last program error.
 Cell failingExpression();
+// The graph a constant applicative form's code builds, made afresh and not
+// kept in the Name (which stays unevaluated); any other cell, or a constant
+// whose value is known already, is returned as it is.
+Cell freshConstant(Cell c);
 
 // The frame's redex becomes an indirection to the value.
 inline void overwriteRedex(int base, Cell value) {
