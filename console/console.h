@@ -101,6 +101,12 @@ const Backend* installedBackend();
 void installTerminal();
 // Puts the terminal back into its normal mode (also done on every exit).
 void restoreTerminal();
+// A program that Tarn starts and waits for (the editor) gets the terminal
+// in its normal modes and colours, and the quit key is its alone; once it
+// has ended, the terminal gets back the modes it had before, whatever the
+// program left behind, and the next output sets the colours afresh.
+void releaseTerminal();
+void reclaimTerminal();
 // Forgets a break signal that has not reached the driver yet: the command
 // it was meant for has ended.
 void discardBreakRequest();
