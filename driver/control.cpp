@@ -39,6 +39,7 @@ void control(int code) {
     case RESET:
         dropBreakRequests();
         console::setKeyMode(false);
+        console::clearEndOfInput();
         setCursor(ARROW_CURSOR);
         resetEvaluation();
         break;
