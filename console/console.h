@@ -59,6 +59,11 @@ bool keyMode();
 // Forgets any partly read input line and the end-of-input state, so the
 // next read of standard input starts a fresh line.
 void clearInputState();
+// Forgets only the end-of-input state: an end of input that a program
+// read (Ctrl+D on the terminal) ended that program's input, not the
+// session, so the next command reads on.  Where the input has really run
+// out (a pipe) the next read finds its end again.
+void clearEndOfInput();
 
 // The history of entered lines; slot 0 is the most recent.
 const char* historyLine(int slot);

@@ -41,6 +41,7 @@ void control(int code) {
         dropBreakRequests();
         reapEditors();
         console::setKeyMode(false);
+        console::clearEndOfInput();
         setCursor(ARROW_CURSOR);
         resetEvaluation();
         break;
