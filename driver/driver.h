@@ -48,6 +48,14 @@ extern const CommandEntry commandTable[];
 // The non-local jump back to the command loop.  Only the command loop (and a
 // catching evaluation) catches it; nothing else may.
 struct RecoveryJump {};
+// A program that ends itself (System.exitWith) leaves by this jump, which
+// the command loop takes as any other; tarn-run gives the process its status.
+struct ProgramExit : RecoveryJump {
+    int status;
+};
+// Ends the running program with that status: its statistics, at the prompt
+// a note of a status other than 0, then the jump.
+[[noreturn]] void exitProgram(int status);
 
 // Error convention: set the error colour, errorHeader(line), print the
 // message on stderr, set the normal colour, errorEnd().  errorMessage does

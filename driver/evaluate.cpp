@@ -229,6 +229,19 @@ void finishEvaluation(bool normalEnd) {
 
 void printStatistics() { finishEvaluation(true); }
 
+// Only the low byte reaches the process, and a failure must not read as
+// success there: a status whose low byte is 0 becomes 1.
+void exitProgram(int status) {
+    finishEvaluation(true);
+    if (status != 0 && !state.programOutputOnly) {
+        console::streamPrintf(stdout, "Program exited with status %d\n", status);
+        console::streamFlush(stdout);
+    }
+    int processStatus = status & 0xff;
+    if (status != 0 && processStatus == 0) processStatus = 1;
+    throw ProgramExit{{}, processStatus};
+}
+
 void printPendingStatistics() { finishEvaluation(false); }
 
 // ":type e": the expression and its type, without defaulting.

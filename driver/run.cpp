@@ -1,4 +1,4 @@
-// tarn-run FILE: loads the prelude and FILE without a word, evaluates
+// tarn-run FILE ARGUMENT...: loads the prelude and FILE without a word, evaluates
 // `main` as the prompt would, and exits 0 when it ran to the end or 1 on
 // any error (load, type, program error, interruption).  Only what the
 // program writes reaches standard output; error reports go to standard
@@ -10,6 +10,7 @@
 #include "driver/driver.h"
 #include "driver/internal.h"
 #include "input/input.h"
+#include "prims/prims.h"
 #include "storage/storage.h"
 
 namespace driver {
@@ -92,11 +93,13 @@ void runProgram(int argc, char** argv) {
     int stackBase = 0;
     storage::setStackBase(&stackBase);
     installQuietConsole();
-    if (argc != 2) {
-        console::streamPrintf(stderr, "Usage: tarn-run FILE\n");
+    if (argc < 2) {
+        console::streamPrintf(stderr, "Usage: tarn-run FILE [ARGUMENT...]\n");
         console::streamFlush(stderr);
         std::exit(1);
     }
+    // The program sees the words after FILE as its arguments.
+    prims::setProgramArguments("Tarn", argc - 2, argv + 2);
     int status = 1;
     try {
         setBreakEnabled(true);
@@ -110,6 +113,8 @@ void runProgram(int argc, char** argv) {
             evaluateCommand();
             status = 0;
         }
+    } catch (const ProgramExit& exit) {
+        status = exit.status;
     } catch (const RecoveryJump&) {
         quiet.muted = false;
         if (scriptsRead() == 0) fatalError("Unable to load prelude");

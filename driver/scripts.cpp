@@ -193,6 +193,9 @@ const char* tarnHome() {
         return home.c_str();
     }
     // Running from the build tree: the library scripts are in the sources.
+    // Installed, the program is PREFIX/bin/NAME and the scripts are in
+    // PREFIX/share/tarn/lib, wherever the tree was copied or installed to;
+    // the prefix chosen when the program was configured is the last resort.
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::string buildRoot = TARN_BUILD_ROOT;
@@ -201,6 +204,15 @@ const char* tarnHome() {
         std::string path = exe;
         if (path.compare(0, buildRoot.size() + 1, buildRoot + "/") == 0) {
             home = TARN_SOURCE_HOME;
+            return home.c_str();
+        }
+        std::string bin = path.substr(0, path.rfind('/'));
+        std::string prefix = bin.substr(0, bin.rfind('/'));
+        std::string installed = prefix + "/share/tarn";
+        struct stat info;
+        if (bin.size() > 4 && bin.compare(bin.size() - 4, 4, "/bin") == 0 &&
+            ::stat((installed + "/lib/Prelude.hs").c_str(), &info) == 0) {
+            home = installed;
             return home.c_str();
         }
     }

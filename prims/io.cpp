@@ -4,6 +4,7 @@
 // values in io_errors.cpp).
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "driver/driver.h"
@@ -15,9 +16,12 @@ using namespace storage;
 
 namespace {
 
-// The program's own view of its arguments: only its name.
-constexpr const char* PROGRAM_ARGUMENTS[] = {"Tarn"};
-constexpr int PROGRAM_ARGUMENT_COUNT = 1;
+// The program's own view of its arguments: its name, "Tarn" at the
+// prompt, then whatever the runner was given after the script.
+std::vector<std::string>& programArguments() {
+    static std::vector<std::string> arguments{"Tarn"};
+    return arguments;
+}
 
 // ---------------------------------------------------------------- combinators
 
@@ -121,15 +125,22 @@ void runCommand(int base) {
     driver::errorMessage(0, "\nCannot execute: %s\n", text.c_str());
 }
 
-void argumentCount(int base) { succeed(base, makeInt(PROGRAM_ARGUMENT_COUNT)); }
+void argumentCount(int base) { succeed(base, makeInt(static_cast<int>(programArguments().size()))); }
 
 void argument(int base) {
     machine::eval(stackAt(base + ownArgument(1, 1)));
     int n = machine::resultInt;
-    if (n < 0 || n >= PROGRAM_ARGUMENT_COUNT)
+    if (n < 0 || n >= static_cast<int>(programArguments().size()))
         failIllegalOperation(base);
     else
-        succeed(base, cStringToHaskell(PROGRAM_ARGUMENTS[n]));
+        succeed(base, cStringToHaskell(programArguments()[n].c_str()));
+}
+
+// "primExitWith" status: the program ends here, with that status for the
+// process when a runner started it.
+void exitWithStatus(int base) {
+    machine::eval(stackAt(base + ownArgument(1, 1)));
+    driver::exitProgram(machine::resultInt);
 }
 
 void collect(int base) {
@@ -175,6 +186,7 @@ const PrimEntry TABLE[] = {
     {"primSystem", 3, runCommand},
     {"primArgc", 2, argumentCount},
     {"primArgv", 3, argument},
+    {"primExitWith", 3, exitWithStatus},
     {"getCh", 2, getCh},
     {"getChar", 2, getChar},
     {"putChar", 3, putChar},
@@ -247,3 +259,13 @@ namespace prims::detail {
 PrimModule& ioModule() { return io::module_; }
 
 }  // namespace prims::detail
+
+namespace prims {
+
+void setProgramArguments(const char* name, int count, const char* const* words) {
+    std::vector<std::string>& arguments = detail::io::programArguments();
+    arguments.assign(1, name);
+    for (int i = 0; i < count; ++i) arguments.emplace_back(words[i]);
+}
+
+}  // namespace prims

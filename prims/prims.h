@@ -38,6 +38,12 @@ extern Cell consCharTable[256];
 }
 inline Cell consChar(int c) { return detail::consCharTable[c & 0xff]; }
 
+// ---------------------------------------------------------------- the program's arguments
+
+// What "primArgc" and "primArgv" give: the program's name, then the words.
+// Until this is called the name is "Tarn" and there are no words.
+void setProgramArguments(const char* name, int count, const char* const* words);
+
 // ---------------------------------------------------------------- internal names
 
 // The names the system creates at INSTALL, bound to primitive rows, and the

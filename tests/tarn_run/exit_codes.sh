@@ -31,8 +31,9 @@ printf 'main = putStr (1 + True)\n' >Type.hs
 printf 'main = undefinedThing\n' >Undefined.hs
 printf 'module NoMain where\nf = 1\n' >NoMain.hs
 
-check usage 1 '^Usage: tarn-run FILE$'
-check too-many 1 '^Usage: tarn-run FILE$' Syntax.hs Type.hs
+check usage 1 '^Usage: tarn-run FILE \[ARGUMENT\.\.\.\]$'
+# Words after FILE are the program's arguments, not more scripts.
+check arguments 1 '^ERROR ".*Syntax.hs" \(line 2\): Syntax error' Syntax.hs Type.hs
 check missing 1 'Unable to open file' Missing.hs
 check syntax 1 '^ERROR ".*Syntax.hs" \(line 2\): Syntax error' Syntax.hs
 check type 1 '^ERROR ".*Type.hs" \(line 1\): ' Type.hs
