@@ -51,7 +51,7 @@ primitive hPutStr :: Handle -> String -> IO ()
 primitive primGetPosn "hGetPosn" :: Handle -> IO Int
 primitive primSetPosn "hSetPosn" :: Handle -> Int -> IO ()
 primitive primEqHandle :: Handle -> Handle -> Bool
-primitive isAlreadyExistsError, isDoesNotExistError, isAlreadyInUseError, isFullError,
+primitive isAlreadyExistsError, isAlreadyInUseError, isFullError,
           isEOFError, isIllegalOperation, isPermissionError, isUserError :: IOError -> Bool
 primitive ioeGetHandle :: IOError -> Maybe Handle
 primitive ioeGetFileName :: IOError -> Maybe FilePath
@@ -113,6 +113,11 @@ hPutStrLn h s = hPutStr h s >> hPutChar h '\n'
 
 hPrint :: Show a => Handle -> a -> IO ()
 hPrint h x = hPutStrLn h (show x)
+
+-- A file or variable that is not there: the error's description says so.
+isDoesNotExistError :: IOError -> Bool
+isDoesNotExistError e = take (length notFound) (primShowIOError e) == notFound
+  where notFound = "File or variable not found: "
 
 -- A user error's own message; the whole description for the others.
 ioeGetErrorString :: IOError -> String

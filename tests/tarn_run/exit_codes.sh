@@ -40,4 +40,24 @@ check type 1 '^ERROR ".*Type.hs" \(line 1\): ' Type.hs
 check undefined 1 'Undefined variable "undefinedThing"' Undefined.hs
 check no-main 1 'Undefined variable "main"' NoMain.hs
 
+# The words after FILE are the program's arguments, and exitWith gives the
+# process its status; a status whose low byte is 0 must not read as success.
+printf '%s\n' 'import System' \
+  'main = getArgs >>= \as -> case as of { [c] -> exitWith (ExitFailure (read c)); _ -> putStr (show as) }' >Exit.hs
+status_of() {
+  env -u TARNFLAGS -u TARNHOME timeout 30 "$runner" "$@" </dev/null >out 2>err
+  echo $?
+}
+for pair in 3:3 255:255 256:1 -1:255; do
+  code=${pair%%:*} want=${pair#*:}
+  got=$(status_of Exit.hs "$code")
+  if [ "$got" != "$want" ] || [ -s out ]; then
+    echo "exitWith (ExitFailure $code): exit $got, expected $want"; cat out err; failures=$((failures + 1))
+  fi
+done
+got=$(status_of Exit.hs "a b" "" c)
+if [ "$got" != 0 ] || [ "$(cat out)" != '["a b","","c"]' ]; then
+  echo "arguments: exit $got, output:"; cat out err; failures=$((failures + 1))
+fi
+
 exit $((failures > 0))

@@ -1,0 +1,4 @@
+module Char (module Data.Char, isAlphanum) where
+import Data.Char
+isAlphanum :: Char -> Bool
+isAlphanum = isAlphaNum

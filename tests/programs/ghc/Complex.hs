@@ -1,0 +1,2 @@
+module Complex (module Data.Complex) where
+import Data.Complex

@@ -1,0 +1,2 @@
+module List (module Data.List) where
+import Data.List

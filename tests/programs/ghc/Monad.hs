@@ -1,0 +1,2 @@
+module Monad (module Control.Monad) where
+import Control.Monad

@@ -1,0 +1,2 @@
+module Ratio (module Data.Ratio) where
+import Data.Ratio
