@@ -18,17 +18,17 @@ when, unless :: Monad m => Bool -> m () -> m ()
 when p m   = if p then m else return ()
 unless p m = if p then return () else m
 
+-- The liftings are applications of ap, so that of them all only ap takes
+-- a lambda (each binding of a do block would cost a name, as a lambda does).
 ap :: Monad m => m (a -> b) -> m a -> m b
-ap = liftM2 id
+ap mf mx = mf >>= \f -> mx >>= (return . f)
 
 msum :: MonadPlus m => [m a] -> m a
 msum = foldr mplus zero
 
 filterM :: Monad m => (a -> m Bool) -> [a] -> m [a]
 filterM _ []       = return []
-filterM p (x : xs) = do keep <- p x
-                        ys <- filterM p xs
-                        return (if keep then x : ys else ys)
+filterM p (x : xs) = liftM2 (\keep ys -> if keep then x : ys else ys) (p x) (filterM p xs)
 
 mapAndUnzipM :: Monad m => (a -> m (b, c)) -> [a] -> m ([b], [c])
 mapAndUnzipM f xs = liftM unzip (mapM f xs)
@@ -48,13 +48,13 @@ liftM :: Monad m => (a -> b) -> m a -> m b
 liftM f m = m >>= (return . f)
 
 liftM2 :: Monad m => (a -> b -> c) -> m a -> m b -> m c
-liftM2 f ma mb = do { a <- ma; b <- mb; return (f a b) }
+liftM2 f ma mb = ap (liftM f ma) mb
 
 liftM3 :: Monad m => (a -> b -> c -> d) -> m a -> m b -> m c -> m d
-liftM3 f ma mb mc = do { a <- ma; b <- mb; c <- mc; return (f a b c) }
+liftM3 f ma mb mc = ap (liftM2 f ma mb) mc
 
 liftM4 :: Monad m => (a -> b -> c -> d -> e) -> m a -> m b -> m c -> m d -> m e
-liftM4 f ma mb mc md = do { a <- ma; b <- mb; c <- mc; d <- md; return (f a b c d) }
+liftM4 f ma mb mc md = ap (liftM3 f ma mb mc) md
 
 liftM5 :: Monad m => (a -> b -> c -> d -> e -> f) -> m a -> m b -> m c -> m d -> m e -> m f
-liftM5 f ma mb mc md me = do { a <- ma; b <- mb; c <- mc; d <- md; e <- me; return (f a b c d e) }
+liftM5 f ma mb mc md me = ap (liftM4 f ma mb mc md) me
