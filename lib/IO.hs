@@ -2,8 +2,8 @@
 -- clean up after themselves.  Writing to a handle goes out as it is
 -- written (hPutStr flushes after every character), so the buffering
 -- modes are accepted and change nothing.  What Tarn's handles cannot do
--- (sizes, looking ahead, waiting for input, seeking from the end) fails
--- with an error that says so.
+-- (looking ahead, waiting for input, seeking from the end) fails with an
+-- error that says so.
 module IO (
     Handle, HandlePosn,
     IOMode(ReadMode, WriteMode, AppendMode, ReadWriteMode),
@@ -44,6 +44,7 @@ primitive stdin, stdout, stderr :: Handle
 primitive openFile :: FilePath -> IOMode -> IO Handle
 primitive hClose, hFlush :: Handle -> IO ()
 primitive hIsEOF, hIsOpen, hIsClosed, hIsReadable, hIsWritable :: Handle -> IO Bool
+primitive hFileSize :: Handle -> IO Integer
 primitive hGetChar :: Handle -> IO Char
 primitive hGetContents :: Handle -> IO String
 primitive hPutChar :: Handle -> Char -> IO ()
@@ -79,9 +80,6 @@ hSeek _ SeekFromEnd _  = primNotAvailable "hSeek from the end"
 
 hIsSeekable :: Handle -> IO Bool
 hIsSeekable h = (primGetPosn h >> return True) `catch` const (return False)
-
-hFileSize :: Handle -> IO Integer
-hFileSize _ = primNotAvailable "hFileSize"
 
 hGetBuffering :: Handle -> IO BufferMode
 hGetBuffering _ = primNotAvailable "hGetBuffering"

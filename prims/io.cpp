@@ -209,6 +209,7 @@ const PrimEntry TABLE[] = {
     {"hFlush", 3, handleFlush},
     {"hClose", 3, handleClose},
     {"hGetPosn", 3, handleGetPosition},
+    {"hFileSize", 3, handleFileSize},
     {"hSetPosn", 4, handleSetPosition},
     {"hIsOpen", 3, handleIsOpen},
     {"hIsClosed", 3, handleIsClosed},

@@ -335,6 +335,20 @@ void handleGetPosition(int base) {
         succeed(base, makeInt(static_cast<int16_t>(position & 0xffff)));
 }
 
+// "hFileSize" h: the size in bytes of the open file, written data
+// included; the standard streams and anything but a regular file have none.
+void handleFileSize(int base) {
+    int slot = usableHandle(base, HANDLE_ONLY, isOpen);
+    if (slot == NO_SLOT) return;
+    const HandleRecord& h = handle(slot);
+    if (slot >= STANDARD_HANDLES && writable(h)) std::fflush(h.file);
+    struct stat info;
+    if (slot < STANDARD_HANDLES || ::fstat(fileno(h.file), &info) != 0 || !S_ISREG(info.st_mode))
+        failIllegalOperation(base);
+    else
+        succeed(base, bigFromDouble(static_cast<double>(info.st_size)));
+}
+
 // "hSetPosn" h p: the handle is evaluated before the position.
 void handleSetPosition(int base) {
     int slot = evaluatedHandle(base + ownArgument(2, 1));

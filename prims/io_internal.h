@@ -100,6 +100,7 @@ void handleIsEOF(int base);
 void handleFlush(int base);
 void handleClose(int base);
 void handleGetPosition(int base);
+void handleFileSize(int base);
 void handleSetPosition(int base);
 void handleIsOpen(int base);
 void handleIsClosed(int base);

@@ -49,6 +49,7 @@ main = do
   hClose h2
   h3 <- openFile file AppendMode
   hPutStrLn h3 "!"
+  hFileSize h3 >>= print
   hClose h3
   h4 <- openFile file ReadMode
   s <- hGetContents h4
@@ -65,6 +66,8 @@ main = do
   print (either (\e -> (isUserError e, isIllegalOperation e, ioeGetErrorString e, ioeGetFileName e)) (const (False, False, "", Nothing)) u)
   size <- try (hFileSize stdin)
   putStrLn (report size)
+  look <- try (hLookAhead stdin)
+  putStrLn (report look)
   v <- bracket (return 10) (\_ -> putStrLn "released") (\x -> return (x * 2 :: Int))
   print v
   b <- try (bracket_ (putStrLn "acquired") (const (putStrLn "released after failure")) (fail (userError "inside") :: IO ()))
