@@ -16,6 +16,7 @@
     evaluation.py TARN_GUI TARN"""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,8 +24,12 @@ import tempfile
 COLUMNS = 80
 BUFFER_ROWS = 50  # the console keeps twice its 25 screen rows
 PROMPT = "Shapes> "
+# The loops to interrupt, shared with the terminal's interrupt test.
+LOOPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pty", "Loop.hs")
 
 SCRIPT = """module Shapes where
+
+import Loop
 
 infixr 5 :^:
 
@@ -37,16 +42,6 @@ area :: Shape -> Float
 area (Circle r) = 3 * r * r
 area (Rect w h) = fromIntegral (w * h)
 
--- Runs for ever in constant space.
-spin :: Int -> Int
-spin n = if n > 0 then spin (n + 1) else spin 1
-
--- Runs for ever, allocating and collecting as it goes.
-churn :: Int -> Int
-churn n = length (replicate 300 n) `seq` churn (n + 1)
-
-naturals :: [Integer]
-naturals = [1 ..]
 """
 
 # Each line's output fits one console row, so that the terminal's output
@@ -206,6 +201,7 @@ def main():
     with tempfile.TemporaryDirectory() as d:
         with open(os.path.join(d, "Shapes.hs"), "w") as f:
             f.write(SCRIPT)
+        shutil.copy(LOOPS, os.path.join(d, "Loop.hs"))
         failures = []
         for test in (same_as_terminal, interrupted):
             try:
