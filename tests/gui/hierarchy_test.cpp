@@ -1,0 +1,2 @@
+// The class hierarchy window, driven headless by messages.
+#include "browser_fixture.h"

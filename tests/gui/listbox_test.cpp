@@ -1,0 +1,2 @@
+// Owner-drawn list boxes of the windowing layer.
+#include "browser_fixture.h"
