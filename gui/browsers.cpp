@@ -43,7 +43,6 @@ constexpr int NOTE_INDENT = 15;      // constructor and selector lines of the no
 constexpr int COLUMN_WIDTH = 100;    // the name and type-constructor columns
 
 struct Hooks {
-    EditorStarter editor = nullptr;
     BrowserHook opened = nullptr;
     HWND dialog = nullptr;  // the browser that is open, the owner of its boxes
 };
@@ -294,12 +293,12 @@ bool searchList(HWND dialog, int field, int list) {
 
 void information(const char* text) { messageBox(hooks.dialog, text, APPLICATION_TITLE, MB_OK | MB_ICONINFORMATION); }
 
-void noEditorYet(const char*, int) {
-    information("The editor cannot be started from the browsers in this version of Tarn.");
-}
-
 // Makes the file of the script that defined an object, at the object's
-// line, the file to edit, and starts the editor there.
+// line, the file to edit, and starts the editor there.  The editor runner
+// reports a missing editor setting or a program that cannot be started on
+// the console and ends by the error jump, which must not cross the dialog's
+// frame: the console window behind the browser holds the reason, and a box
+// says so, since the browser keeps the console out of sight.
 void editDefinition(int script, int line) {
     const char* file = driver::scriptFile(script);
     if (!file) {
@@ -307,7 +306,12 @@ void editDefinition(int script, int line) {
         return;
     }
     driver::setLastEdit(file, line);
-    (hooks.editor ? hooks.editor : noEditorYet)(file, line);
+    const std::string name = file;  // the runner must not see the file change under it
+    try {
+        driver::runEditor(line, name.c_str());
+    } catch (const driver::RecoveryJump&) {
+        information("The editor could not be started:\nthe console window says why.");
+    }
 }
 
 // Runs one browser: registers what it needs, refuses to open a second
@@ -679,7 +683,6 @@ void browseClasses(HWND owner) { runBrowser(classBrowserDialog, owner, classesDi
 void browseNames(HWND owner) { runBrowser(nameBrowserDialog, owner, namesDialogProc); }
 void browseTycons(HWND owner) { runBrowser(tyconBrowserDialog, owner, tyconsDialogProc); }
 
-void setEditorStarter(EditorStarter start) { hooks.editor = start; }
 void setBrowserHook(BrowserHook hook) { hooks.opened = hook; }
 
 }  // namespace gui

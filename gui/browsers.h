@@ -23,13 +23,6 @@ void showClassHierarchy(platform::HWND owner);
 bool registerClassesWindow();
 void registerBrowserResources();
 
-// How the browsers' edit buttons start the editor once they have made the
-// definition's file and line the current edit file and line.  Until the
-// front end installs its editor operation, the browsers say that they
-// cannot start one.
-using EditorStarter = void (*)(const char* file, int line);
-void setEditorStarter(EditorStarter start);
-
 // For tests: called with each browser's dialog once it is filled, before
 // it shows (nullptr: none).
 using BrowserHook = void (*)(platform::HWND dialog);

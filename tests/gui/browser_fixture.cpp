@@ -1,9 +1,12 @@
 #include "browser_fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "driver/driver.h"
 #include "driver/internal.h"
@@ -61,7 +64,43 @@ void browserOpened(HWND dialog) {
     postMessage(run.driver, WM_STEP, 0, 0);
 }
 
-void recordEdit(const char* file, int line) { BrowserTest::edits.push_back({file ? file : "", line}); }
+// A stand-in editor: a script that writes the line and the file it is
+// given to its log, one edit a line, and ends.  The browsers start it
+// through the driver's editor runner and its editor setting.
+std::string editorScript, editorLog;
+
+void installStandInEditor() {
+    if (editorScript.empty()) {
+        editorScript = std::string(::testing::TempDir()) + "browse_editor_" + std::to_string(getpid());
+        editorLog = editorScript + ".log";
+        std::ofstream(editorScript) << "#!/bin/sh\nprintf '%s\\t%s\\n' \"$1\" \"$2\" >> \"$0.log\"\n";
+        chmod(editorScript.c_str(), 0755);
+    }
+    unlink(editorLog.c_str());
+    const std::string setting = "-E\"" + editorScript + " %d %s\"";
+    try {
+        driver::applyOptionString(setting.c_str());
+    } catch (const driver::RecoveryJump&) {
+        ADD_FAILURE() << "the editor setting is refused: " << testing_console::capture().out;
+    }
+}
+
+// What the stand-in editor was asked, in order.
+std::vector<BrowserTest::Edit> editsLogged() {
+    std::vector<BrowserTest::Edit> logged;
+    std::ifstream log(editorLog);
+    for (std::string entry; std::getline(log, entry);) {
+        // Without a line the runner leaves out the words "%d" and "%s" and
+        // gives the file alone.
+        const size_t tab = entry.find('\t');
+        const std::string first = entry.substr(0, tab), second = entry.substr(tab + 1);
+        if (second.empty())
+            logged.push_back({first, 0});
+        else
+            logged.push_back({second, std::atoi(first.c_str())});
+    }
+    return logged;
+}
 
 int recordBox(const char* text, const char*, unsigned) {
     BrowserTest::boxes.push_back(text);
@@ -112,7 +151,7 @@ void BrowserTest::SetUp() {
     edits.clear();
     boxes.clear();
     setMessageBoxHook(recordBox);
-    gui::setEditorStarter(recordEdit);
+    installStandInEditor();
 }
 
 void BrowserTest::TearDown() {
@@ -120,7 +159,6 @@ void BrowserTest::TearDown() {
     destroyWindow(owner);
     pumpMessages();
     setMessageBoxHook(nullptr);
-    gui::setEditorStarter(nullptr);
     if (driver::scriptsRead() > 1) driver::dropScriptNamesFrom(1);
     driver::broadcastControl(driver::RESET);
     for (const std::string& f : files) unlink(f.c_str());
@@ -153,6 +191,7 @@ void BrowserTest::browse(void (*open)(HWND owner), std::vector<Step> steps) {
     open(owner);
     gui::setBrowserHook(nullptr);
     killTimer(driverWindow, WATCHDOG);
+    edits = editsLogged();
     EXPECT_TRUE(run.opened) << "the browser did not open";
     EXPECT_FALSE(run.timedOut) << "the browser was still open when the watchdog fired";
     EXPECT_EQ(run.next, run.steps.size()) << "not every step ran";

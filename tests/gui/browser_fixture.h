@@ -1,7 +1,8 @@
 // The interpreter with the real prelude loaded (or, for the tests of empty
 // tables, nothing at all), an owner window for the browsers, a stand-in
-// editor and message boxes answered by a recorder; and a driver that runs
-// steps inside a modal browser, one step per message, under a watchdog.
+// editor program (started by the driver's editor runner) and message boxes
+// answered by a recorder; and a driver that runs steps inside a modal
+// browser, one step per message, under a watchdog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ public:
         std::string file;
         int line;
     };
-    static std::vector<Edit> edits;          // what the stand-in editor was asked
+    static std::vector<Edit> edits;          // what the stand-in editor was asked, once browse returns
     static std::vector<std::string> boxes;   // message box texts
     platform::HWND owner = nullptr;
 

@@ -9,7 +9,9 @@
 
 #include "browser_fixture.h"
 #include "driver/driver.h"
+#include "driver/internal.h"
 #include "gui/browser_resources.h"
+#include "test_console.h"
 
 using namespace platform;
 using namespace gui;
@@ -268,6 +270,24 @@ TEST_F(BrowserTest, NameBrowserEditsDefinitionsAndRefusesPrimitives) {
     EXPECT_EQ(edits[1].line, storage::name(map).line);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Primitive function:\nNo definition available.");
+}
+
+// An editor that cannot be started is reported on the console, and a box
+// tells the user to look there; the browser stays open and usable.
+TEST_F(BrowserTest, AnEditorThatCannotBeStartedIsReportedAndTheBrowserGoesOn) {
+    load(SHAPES);
+    for (const char* setting : {"-E\"/nonexistent/editor %d %s\"", "-E"}) {
+        driver::applyOptionString(setting);
+        testing_console::install();
+        browse(browseNames, {[&](HWND d) {
+            doubleClick(d, ID_MAIN_LIST, rowOfText(d, ID_MAIN_LIST, "scale"));
+            EXPECT_NE(count(d, ID_MAIN_LIST), 0);
+        }});
+        EXPECT_TRUE(edits.empty());
+        EXPECT_EQ(boxes, std::vector<std::string>{"The editor could not be started:\nthe console window says why."});
+        EXPECT_NE(testing_console::capture().out.find("ERROR"), std::string::npos) << setting;
+        boxes.clear();
+    }
 }
 
 // ---------------------------------------------------------------- the type-constructor browser
