@@ -332,6 +332,9 @@ int runBrowser(const DialogTemplate& dialog, HWND owner, DLGPROC proc) {
 
 void opened(HWND dialog) {
     hooks.dialog = dialog;
+    // Control 6000 only marks the place of the browser's picture; shown, it
+    // would cover the picture the dialog draws there.
+    if (HWND marker = getDlgItem(dialog, ID_PICTURE)) showWindow(marker, SW_HIDE);
     if (hooks.opened) hooks.opened(dialog);
 }
 
