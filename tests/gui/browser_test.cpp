@@ -400,15 +400,23 @@ TEST_F(EmptyTablesTest, BrowsersOpenOnEmptyTablesAndTheirButtonsDoNothingHarmful
 TEST_F(BrowserTest, PicturesOfEachBrowser) {
     load(SHAPES);
     mkdir(TARN_PICTURE_DIR, 0755);
-    auto save = [](const char* name) {
-        return [name](HWND d) {
+    // Each browser's own picture shows where control 6000 lies.
+    auto save = [](const char* name, const char* picture) {
+        return [name, picture](HWND d) {
             updateWindow(d);
             EXPECT_TRUE(saveWindowPicture(d, (std::string(TARN_PICTURE_DIR) + "/" + name).c_str()));
+            Rect marker;
+            getWindowRect(getDlgItem(d, ID_PICTURE), &marker);
+            Point at{marker.left, marker.top};
+            screenToClient(d, &at);
+            for (Point p : {Point{0, 0}, Point{16, 16}, Point{31, 31}})
+                EXPECT_EQ(getPixel(d, at.x + p.x, at.y + p.y), resourcePixel(picture, p.x, p.y)) << name;
         };
     };
     browse(browseClasses, {[&](HWND d) { select(d, ID_MAIN_LIST, rowOf(d, ID_MAIN_LIST, classNamed("Ord"))); },
-                           save("browse_classes.png")});
-    browse(browseNames, {[&](HWND d) { type(d, ID_NAME_SEARCH, "scale"); }, save("browse_names.png")});
+                           save("browse_classes.png", CLASSES_DIALOG_BITMAP)});
+    browse(browseNames, {[&](HWND d) { type(d, ID_NAME_SEARCH, "scale"); },
+                         save("browse_names.png", NAMES_DIALOG_BITMAP)});
     browse(browseTycons, {[&](HWND d) { select(d, ID_MAIN_LIST, rowOfText(d, ID_MAIN_LIST, "Box")); },
-                          save("browse_tycons.png")});
+                          save("browse_tycons.png", TYCONS_DIALOG_BITMAP)});
 }
