@@ -340,6 +340,18 @@ void opened(HWND dialog) {
 
 bool closes(int command) { return command == ID_CLOSE || command == ID_CANCEL; }
 
+// The commands of the name and type-constructor browsers: a new selection
+// in the main list shows its notes, a double-click or the edit button edits
+// its definition, typing in the search field selects the first line it
+// begins, and "C&lose" or Escape ends the browser.
+void listBrowserCommand(HWND dialog, WPARAM wParam, int searchField, void (*showNotes)(HWND), void (*edit)(HWND)) {
+    const int id = lowWord(wParam), code = highWord(wParam);
+    if (id == ID_MAIN_LIST && code == LBN_SELCHANGE) showNotes(dialog);
+    if ((id == ID_MAIN_LIST && code == LBN_DBLCLK) || id == ID_BUTTON_A) edit(dialog);
+    if (id == searchField && code == EN_CHANGE && searchList(dialog, searchField, ID_MAIN_LIST)) showNotes(dialog);
+    if (closes(id)) endDialog(dialog, id);
+}
+
 // ---------------------------------------------------------------- the class browser
 
 struct ClassBrowser {
@@ -522,15 +534,7 @@ bool namesDialogProc(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam
         return true;
     }
     case WM_PAINT: paintDialogPicture(dialog, NAMES_DIALOG_BITMAP); return true;
-    case WM_COMMAND: {
-        const int id = lowWord(wParam), code = highWord(wParam);
-        if (id == ID_MAIN_LIST && code == LBN_SELCHANGE) showNameNotes(dialog);
-        if ((id == ID_MAIN_LIST && code == LBN_DBLCLK) || id == ID_BUTTON_A) editSelectedName(dialog);
-        if (id == ID_NAME_SEARCH && code == EN_CHANGE && searchList(dialog, ID_NAME_SEARCH, ID_MAIN_LIST))
-            showNameNotes(dialog);
-        if (closes(id)) endDialog(dialog, id);
-        return true;
-    }
+    case WM_COMMAND: listBrowserCommand(dialog, wParam, ID_NAME_SEARCH, showNameNotes, editSelectedName); return true;
     case WM_DESTROY:
         for (LinePicture& p : nameBrowser.pictures) releasePicture(p);
         return false;
@@ -662,15 +666,7 @@ bool tyconsDialogProc(HWND dialog, unsigned message, WPARAM wParam, LPARAM lPara
         return true;
     }
     case WM_PAINT: paintDialogPicture(dialog, TYCONS_DIALOG_BITMAP); return true;
-    case WM_COMMAND: {
-        const int id = lowWord(wParam), code = highWord(wParam);
-        if (id == ID_MAIN_LIST && code == LBN_SELCHANGE) showTyconNotes(dialog);
-        if ((id == ID_MAIN_LIST && code == LBN_DBLCLK) || id == ID_BUTTON_A) editSelectedTycon(dialog);
-        if (id == ID_TYCON_SEARCH && code == EN_CHANGE && searchList(dialog, ID_TYCON_SEARCH, ID_MAIN_LIST))
-            showTyconNotes(dialog);
-        if (closes(id)) endDialog(dialog, id);
-        return true;
-    }
+    case WM_COMMAND: listBrowserCommand(dialog, wParam, ID_TYCON_SEARCH, showTyconNotes, editSelectedTycon); return true;
     case WM_DESTROY:
         for (LinePicture* p : {&tyconBrowser.dataType, &tyconBrowser.newType, &tyconBrowser.synonym, &tyconBrowser.other,
                                &tyconBrowser.constructor, &tyconBrowser.selector})
