@@ -361,11 +361,16 @@ LRESULT CLASSESWNDPROC(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_CREATE: create(hwnd); return 0;
     case WM_DESTROY: destroy(); return 0;
-    case WM_MOVE:
-        state.position = {lowSigned(static_cast<std::uintptr_t>(lParam)) - getSystemMetrics(SM_CXFRAME),
-                          highSigned(static_cast<std::uintptr_t>(lParam)) - getSystemMetrics(SM_CYCAPTION) -
-                              getSystemMetrics(SM_CYFRAME)};
+    case WM_MOVE: {
+        // The window's own corner, as the host places its frame: worked out
+        // from the client origin and the frame metrics it would be off by
+        // the host's frame, and each refit after a drop would move the
+        // window a little further.
+        Rect r;
+        getWindowRect(hwnd, &r);
+        state.position = {r.left, r.top};
         return 0;
+    }
     case WM_SIZE: setScrollRanges(hwnd); return 0;
     case WM_PAINT: paint(hwnd); return 0;
     case WM_GETMINMAXINFO: {

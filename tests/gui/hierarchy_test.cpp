@@ -137,7 +137,16 @@ TEST_F(HierarchyTest, DraggingABoxMovesItAndStopsInsideTheClientArea) {
     getClientRect(w, &client);
     const Rect before = boxesByName()["Both"];
     const int width = before.right - before.left;
+    moveWindow(w, 130, 110, 300, 250, true);
+    pumpMessages();
+    Rect placed;
+    getWindowRect(w, &placed);
     drag(w, before, 40, 30);
+    // The drop fits the window to the picture where it stands.
+    Rect refitted;
+    getWindowRect(w, &refitted);
+    EXPECT_EQ(refitted.left, placed.left);
+    EXPECT_EQ(refitted.top, placed.top);
     Rect after = boxesByName()["Both"];
     EXPECT_EQ(after.left, 40);
     EXPECT_EQ(after.top, 30);
