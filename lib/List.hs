@@ -18,6 +18,8 @@ module List (
     unfoldr
   ) where
 
+import Prelude
+import Prelude (primFoldlStrict)
 import Maybe (listToMaybe, unfoldr)
 
 infix 5 \\
@@ -44,10 +46,17 @@ findIndices p xs = [ i | (x, i) <- zip xs [0 ..], p x ]
 nub :: Eq a => [a] -> [a]
 nub = nubBy (==)
 
--- The first of each run of equal elements is kept, in order.
+-- The first of the equal elements is kept, in order.  Each element is
+-- tested against those kept before it, so that a long list builds no
+-- chain of filters deeper than the machine's stack.
 nubBy :: (a -> a -> Bool) -> [a] -> [a]
-nubBy _  []       = []
-nubBy eq (x : xs) = x : nubBy eq (filter (not . eq x) xs)
+nubBy eq = primNubAfter eq []
+
+primNubAfter :: (a -> a -> Bool) -> [a] -> [a] -> [a]
+primNubAfter _  _    []       = []
+primNubAfter eq seen (y : ys)
+  | any (flip eq y) seen = primNubAfter eq seen ys
+  | otherwise            = y : primNubAfter eq (y : seen) ys
 
 delete :: Eq a => a -> [a] -> [a]
 delete = deleteBy (==)
@@ -60,14 +69,17 @@ deleteBy eq x (y : ys) = if eq x y then ys else y : deleteBy eq x ys
 (\\) :: Eq a => [a] -> [a] -> [a]
 (\\) = deleteFirstsBy (==)
 
+-- Each deletion is started as soon as its list is made, so that a long
+-- second list leaves no chain of deletions to unwind.
 deleteFirstsBy :: (a -> a -> Bool) -> [a] -> [a] -> [a]
-deleteFirstsBy eq = foldl (flip (deleteBy eq))
+deleteFirstsBy eq = primFoldlStrict (flip (deleteBy eq))
 
 union :: Eq a => [a] -> [a] -> [a]
 union = unionBy (==)
 
+-- xs, then the elements of ys equal to none of xs, without repeats.
 unionBy :: (a -> a -> Bool) -> [a] -> [a] -> [a]
-unionBy eq xs ys = xs ++ foldl (flip (deleteBy eq)) (nubBy eq ys) xs
+unionBy eq xs ys = xs ++ [ y | y <- nubBy eq ys, not (any (flip eq y) xs) ]
 
 intersect :: Eq a => [a] -> [a] -> [a]
 intersect = intersectBy (==)
@@ -99,9 +111,14 @@ groupBy _  []       = []
 groupBy eq (x : xs) = (x : ys) : groupBy eq zs
   where (ys, zs) = span (eq x) xs
 
+-- Each prefix is taken from the list itself, so that reaching the n-th
+-- does not go through n layers of mapping.
 inits :: [a] -> [[a]]
-inits []       = [[]]
-inits (x : xs) = [] : map (x :) (inits xs)
+inits xs = [] : primInitsFrom xs 1 xs
+
+primInitsFrom :: [a] -> Int -> [a] -> [[a]]
+primInitsFrom _     _ []       = []
+primInitsFrom whole n (_ : ys) = take n whole : primInitsFrom whole (n + 1) ys
 
 tails :: [a] -> [[a]]
 tails []         = [[]]
@@ -134,7 +151,7 @@ mapAccumR f s (x : xs) = (s'', y : ys)
 sort :: Ord a => [a] -> [a]
 sort = sortBy compare
 
--- A merge sort: runs of two, then merged pairwise until one is left.
+-- A merge sort: one-element lists, then merged pairwise until one is left.
 -- Equal elements keep their order.
 sortBy :: (a -> a -> Ordering) -> [a] -> [a]
 sortBy cmp = primMergeAll cmp . map (: [])
@@ -151,9 +168,9 @@ primMergePairs _   xss             = xss
 primMerge :: (a -> a -> Ordering) -> [a] -> [a] -> [a]
 primMerge _   [] ys = ys
 primMerge _   xs [] = xs
-primMerge cmp (x : xs) (y : ys)
-  | cmp x y == GT = y : primMerge cmp (x : xs) ys
-  | otherwise     = x : primMerge cmp xs (y : ys)
+primMerge cmp l@(x : xs) r@(y : ys)
+  | cmp x y == GT = y : primMerge cmp l ys
+  | otherwise     = x : primMerge cmp xs r
 
 insert :: Ord a => a -> [a] -> [a]
 insert = insertBy compare
@@ -162,16 +179,19 @@ insertBy :: (a -> a -> Ordering) -> a -> [a] -> [a]
 insertBy _   x []       = [x]
 insertBy cmp x (y : ys) = if cmp x y == GT then y : insertBy cmp x ys else x : y : ys
 
+-- Of equal elements maximumBy gives the last and minimumBy the first.
+-- The choice so far is evaluated at each step, as maximum's is.
 maximumBy, minimumBy :: (a -> a -> Ordering) -> [a] -> a
-maximumBy _   [] = error "List.maximumBy: empty list"
-maximumBy cmp xs = foldl1 (\x y -> if cmp x y == GT then x else y) xs
-minimumBy _   [] = error "List.minimumBy: empty list"
-minimumBy cmp xs = foldl1 (\x y -> if cmp x y == GT then y else x) xs
+maximumBy _   []       = error "List.maximumBy: empty list"
+maximumBy cmp (x : xs) = primFoldlStrict (\m y -> if cmp m y == GT then m else y) x xs
+minimumBy _   []       = error "List.minimumBy: empty list"
+minimumBy cmp (x : xs) = primFoldlStrict (\m y -> if cmp m y == GT then y else m) x xs
 
 -- ------------------------------------------------------------ generic counts
 
+-- Counted as length counts, with the count evaluated at each element.
 genericLength :: Num i => [b] -> i
-genericLength = foldl (\n _ -> n + 1) 0
+genericLength = primFoldlStrict (const . (+ 1)) 0
 
 genericTake :: Integral i => i -> [a] -> [a]
 genericTake n (x : xs) | n > 0 = x : genericTake (n - 1) xs
