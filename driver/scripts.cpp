@@ -193,27 +193,27 @@ const char* tarnHome() {
         home = env;
         return home.c_str();
     }
-    // Running from the build tree: the library scripts are in the sources.
     // Installed, the program is PREFIX/bin/NAME and the scripts are in
-    // PREFIX/share/tarn/lib, wherever the tree was copied or installed to;
-    // the prefix chosen when the program was configured is the last resort.
+    // PREFIX/share/tarn/lib, wherever the prefix was installed or moved to
+    // (also inside a build tree).  Running from the build tree, the scripts
+    // are in the sources.  The prefix chosen when the program was
+    // configured is the last resort.
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string buildRoot = TARN_BUILD_ROOT;
     if (n > 0) {
         exe[n] = '\0';
         std::string path = exe;
-        if (path.compare(0, buildRoot.size() + 1, buildRoot + "/") == 0) {
-            home = TARN_SOURCE_HOME;
-            return home.c_str();
-        }
         std::string bin = path.substr(0, path.rfind('/'));
-        std::string prefix = bin.substr(0, bin.rfind('/'));
-        std::string installed = prefix + "/share/tarn";
+        std::string installed = bin.substr(0, bin.rfind('/')) + "/share/tarn";
         struct stat info;
         if (bin.size() > 4 && bin.compare(bin.size() - 4, 4, "/bin") == 0 &&
             ::stat((installed + "/lib/Prelude.hs").c_str(), &info) == 0) {
             home = installed;
+            return home.c_str();
+        }
+        std::string buildRoot = TARN_BUILD_ROOT;
+        if (path.compare(0, buildRoot.size() + 1, buildRoot + "/") == 0) {
+            home = TARN_SOURCE_HOME;
             return home.c_str();
         }
     }
