@@ -431,17 +431,16 @@ primIntFromThen :: Int -> Int -> [Int]
 primIntFromThen n n' = primIntFromThenTo n n' (if primIsLT (primCmpInt n' n) then primMinInt else primMaxInt)
 
 primIntFromThenTo :: Int -> Int -> Int -> [Int]
-primIntFromThenTo n n' m
-  | primIsGE (primCmpInt n' n) = if primIsGT (primCmpInt n m) then []
-                                 else if primIsGT (primCmpInt n' m) then [n]
-                                 else primIntStepUp (primMinusInt n' n) (primPlusInt (primMinusInt m n') n) n
-  | otherwise                  = if primIsLT (primCmpInt n m) then []
-                                 else if primIsLT (primCmpInt n' m) then [n]
-                                 else primIntStepDown (primMinusInt n' n) (primPlusInt (primMinusInt m n') n) n
+primIntFromThenTo n n' m = primIntThenTo (if primIsLT (primCmpInt n' n) then primIsLT else primIsGT) n n' m
 
-primIntStepUp, primIntStepDown :: Int -> Int -> Int -> [Int]
-primIntStepUp d lim x   = if primIsGT (primCmpInt x lim) then [x] else x : primIntStepUp d lim (primPlusInt x d)
-primIntStepDown d lim x = if primIsLT (primCmpInt x lim) then [x] else x : primIntStepDown d lim (primPlusInt x d)
+-- beyond tells whether a comparison with m lies past m in the direction
+-- of the steps.
+primIntThenTo beyond n n' m
+  | beyond (primCmpInt n m)  = []
+  | beyond (primCmpInt n' m) = [n]
+  | otherwise                = primIntStep beyond (primMinusInt n' n) (primPlusInt (primMinusInt m n') n) n
+
+primIntStep beyond d lim x = if beyond (primCmpInt x lim) then [x] else x : primIntStep beyond d lim (primPlusInt x d)
 
 -- abs through the sign its comparison with zero gives.
 primAbsWith :: (a -> a) -> a -> Ordering -> a
@@ -501,8 +500,8 @@ instance Num Float where
     (-)         = primFltMinus
     (*)         = primFltMul
     negate      = primFltNeg
-    abs x       = primAbsWith primFltNeg x (primFltCmp x 0)
-    signum x    = primOrdCase (-1) 0 1 (primFltCmp x 0)
+    abs         = primFltAbs
+    signum      = primFltSignum
     fromInteger = primFltFromInteger
     fromInt     = primFltFromInt
 
@@ -530,9 +529,9 @@ instance RealFrac Float where
     properFraction = primFloatProperFraction
 
 instance RealFloat Float where
-    floatRadix _  = primFltRadix
-    floatDigits _ = primFltDigits
-    floatRange _  = (primFltMinExp, primFltMaxExp)
+    floatRadix    = primFltRadixOf
+    floatDigits   = primFltDigitsOf
+    floatRange    = primFltRangeOf
     decodeFloat   = primFltDecode
     encodeFloat   = primFltEncode
 
@@ -563,8 +562,8 @@ instance Num Double where
     (-)         = primFltMinus
     (*)         = primFltMul
     negate      = primFltNeg
-    abs x       = primAbsWith primFltNeg x (primFltCmp x 0)
-    signum x    = primOrdCase (-1) 0 1 (primFltCmp x 0)
+    abs         = primFltAbs
+    signum      = primFltSignum
     fromInteger = primFltFromInteger
     fromInt     = primFltFromInt
 
@@ -592,9 +591,9 @@ instance RealFrac Double where
     properFraction = primFloatProperFraction
 
 instance RealFloat Double where
-    floatRadix _  = primFltRadix
-    floatDigits _ = primFltDigits
-    floatRange _  = (primFltMinExp, primFltMaxExp)
+    floatRadix    = primFltRadixOf
+    floatDigits   = primFltDigitsOf
+    floatRange    = primFltRangeOf
     decodeFloat   = primFltDecode
     encodeFloat   = primFltEncode
 
@@ -611,6 +610,14 @@ instance Show Double where
 
 instance Read Double where
     readsPrec _ = readSigned readFloat
+
+-- The members Float and Double share, written on the primitives alone so
+-- that they need no dictionary and both instances' slots hold them.
+primFltAbs x    = primAbsWith primFltNeg x (primFltCmp x (primFltFromInt 0))
+primFltSignum x = primOrdCase (primFltFromInt (-1)) (primFltFromInt 0) (primFltFromInt 1) (primFltCmp x (primFltFromInt 0))
+primFltRadixOf _  = primFltRadix
+primFltDigitsOf _ = primFltDigits
+primFltRangeOf _  = (primFltMinExp, primFltMaxExp)
 
 -- ------------------------------------------------------------ Ratio
 
@@ -1004,18 +1011,18 @@ primNumEnumFromThenTo n n' m
   | n' >= n   = takeWhile (<= m) (primNumEnumFromThen n n')
   | otherwise = takeWhile (>= m) (primNumEnumFromThen n n')
 
-primRationalOfFloat :: RealFloat a => a -> Rational
-primRationalOfFloat x = let (m, e) = decodeFloat x
+primRationalOfFloat :: a -> Rational
+primRationalOfFloat x = let (m, e) = primFltDecode x
                         in if e >= 0 then (m * 2 ^ e) :% 1 else m % (2 ^ negate e)
 
-primFloatOfRational :: RealFloat a => Rational -> a
-primFloatOfRational (n :% d) = fromInteger n / fromInteger d
+primFloatOfRational :: Rational -> a
+primFloatOfRational (n :% d) = primFltDiv (primFltFromInteger n) (primFltFromInteger d)
 
-primFloatProperFraction :: (RealFloat a, Integral b) => a -> (b, a)
+primFloatProperFraction :: Integral b => a -> (b, a)
 primFloatProperFraction x
-  | e >= 0    = (fromInteger m * 2 ^ e, 0)
-  | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, encodeFloat r e)
-  where (m, e) = decodeFloat x
+  | e >= 0    = (fromInteger m * 2 ^ e, primFltFromInt 0)
+  | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, primFltEncode r e)
+  where (m, e) = primFltDecode x
 
 -- ------------------------------------------------------------ lists
 
@@ -1365,21 +1372,11 @@ showLitChar c s
   | c == '\\'   = "\\\\" ++ s
   | c >= ' '    = c : s
   | c == '\SO'  = "\\SO" ++ primProtectEsc (primEqChar 'H') s
-  | otherwise   = '\\' : primControlEscape c ++ s
+  | otherwise   = '\\' : maybe (primAsciiTab !! primCharToInt c) (: []) (lookup c (zip "\a\b\f\n\r\t\v" "abfnrtv")) ++ s
 
 primProtectEsc :: (Char -> Bool) -> ShowS
 primProtectEsc p s@(d : _) | p d = "\\&" ++ s
 primProtectEsc _ s               = s
-
-primControlEscape :: Char -> String
-primControlEscape '\a' = "a"
-primControlEscape '\b' = "b"
-primControlEscape '\f' = "f"
-primControlEscape '\n' = "n"
-primControlEscape '\r' = "r"
-primControlEscape '\t' = "t"
-primControlEscape '\v' = "v"
-primControlEscape c    = primAsciiTab !! primCharToInt c
 
 -- The characters of a string in a string literal.
 primShowString :: String -> ShowS
@@ -1403,25 +1400,11 @@ primReadEscape s@(c : t)
   -- The names are tried in code order, so SOH is found before SO.
   | isUpper c = take 1 [ (primIntToChar i, drop (length m) s)
                        | (m, i) <- zip primAsciiTab [0 ..] ++ [("DEL", 127)], m == take (length m) s ]
-  | otherwise = zip (primEscapedChar c) [t]
+  | otherwise = zip (maybe "" (: []) (lookup c (zip "abfnrtv\\\"'" "\a\b\f\n\r\t\v\\\"'"))) [t]
 primReadEscape [] = []
 
 primCodeChar :: (Int, String) -> (Char, String)
 primCodeChar (n, s) = (primIntToChar n, s)
-
--- The character a one-letter escape stands for, or nothing.
-primEscapedChar :: Char -> String
-primEscapedChar 'a'  = "\a"
-primEscapedChar 'b'  = "\b"
-primEscapedChar 'f'  = "\f"
-primEscapedChar 'n'  = "\n"
-primEscapedChar 'r'  = "\r"
-primEscapedChar 't'  = "\t"
-primEscapedChar 'v'  = "\v"
-primEscapedChar '\\' = "\\"
-primEscapedChar '"'  = "\""
-primEscapedChar '\'' = "'"
-primEscapedChar _    = ""
 
 lexLitChar :: ReadS String
 lexLitChar s = [ (take (length s - length t) s, t) | (_, t) <- readLitChar s ]
@@ -1458,13 +1441,16 @@ primFractionDigits ('.' : d : s)
   | isDigit d = span isDigit (d : s)
 primFractionDigits s = ("", s)
 
+-- The exponent of a number lex has accepted: a letter, perhaps a sign,
+-- and digits.
 primExponentValue :: String -> (Int, String)
-primExponentValue (e : s)
-  | (e == 'e' || e == 'E') && not (null ds) = (if sg == "-" then negate k else k, w)
-  where (sg, v) = if not (null s) && elem (head s) "+-" then splitAt 1 s else ("", s)
-        (ds, w) = span isDigit v
-        k       = fst (head (readDec ds))
+primExponentValue (e : s) | e == 'e' || e == 'E' = primSignedValue s
 primExponentValue s = (0, s)
+
+primSignedValue :: String -> (Int, String)
+primSignedValue ('-' : s) = let (k, t) = primSignedValue s in (negate k, t)
+primSignedValue ('+' : s) = primSignedValue s
+primSignedValue s         = head (readDec s ++ [(0, s)])
 
 -- ------------------------------------------------------------ monads
 
