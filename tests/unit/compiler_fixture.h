@@ -9,7 +9,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "driver/driver.h"
 #include "driver/internal.h"
 #include "input/input.h"
+#include "stack_top.h"
 #include "machine/machine.h"
 #include "static/analysis.h"
 #include "static/typehooks.h"
@@ -34,16 +34,6 @@ namespace compiler_test {
 using storage::Cell;
 using storage::Name;
 
-// Near the top of this thread's stack: above every frame a test runs in.
-inline const void* stackTop() {
-    pthread_attr_t attr;
-    pthread_getattr_np(pthread_self(), &attr);
-    void* low = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attr, &low, &size);
-    pthread_attr_destroy(&attr);
-    return static_cast<char*>(low) + size - 64;
-}
 
 class CompilerTest : public ::testing::Test {
 protected:
@@ -53,7 +43,7 @@ protected:
         driver::initScripts();
         driver::setOptionDefaults();
         storage::setHeapSize(storage::DEFAULT_HEAP_SIZE);
-        storage::setStackBase(stackTop());
+        storage::setStackBase(testing_stack::stackTop());
         std::string prelude = std::string(TARN_SOURCE_HOME) + "/lib/Prelude.hs";
         driver::setPreludeFile(prelude.c_str());
         driver::broadcastControl(driver::INSTALL);

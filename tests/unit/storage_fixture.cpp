@@ -1,8 +1,7 @@
 #include "storage_fixture.h"
 
-#include <pthread.h>
-
 #include "console/console.h"
+#include "stack_top.h"
 
 namespace storage_test {
 
@@ -21,18 +20,6 @@ void clearScreen() {}
 
 const console::Backend backend = {putChar, flush, setAttribute, readLine, getKey, pump, 1000, selectedText, clearScreen};
 
-// Near the top of this thread's stack: above every frame a test runs in,
-// and readable.  Even, as the collector requires.
-const void* stackTop() {
-    pthread_attr_t attr;
-    pthread_getattr_np(pthread_self(), &attr);
-    void* low = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attr, &low, &size);
-    pthread_attr_destroy(&attr);
-    constexpr size_t MARGIN = 64;
-    return static_cast<char*>(low) + size - MARGIN;
-}
 
 }  // namespace
 
@@ -46,7 +33,7 @@ void StorageTest::reinstall(int heapPairs) {
     driver::setCurrentFile(nullptr);
     driver::setToggle('g', false);
     storage::setHeapSize(heapPairs);
-    storage::setStackBase(stackTop());
+    storage::setStackBase(testing_stack::stackTop());
     storage::control(driver::INSTALL);
     storage::control(driver::RESET);
     clearOutput();

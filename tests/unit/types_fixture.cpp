@@ -1,9 +1,8 @@
 #include "types_fixture.h"
 
-#include <pthread.h>
-
 #include "machine/machine.h"
 #include "output/output.h"
+#include "stack_top.h"
 #include "test_console.h"
 
 namespace types_test {
@@ -12,18 +11,6 @@ using namespace storage;
 
 namespace {
 
-// Near the top of this thread's stack, so that the collector's scan of the
-// machine stack covers every frame a test runs in.  Even, as it must be.
-const void* stackTop() {
-    pthread_attr_t attr;
-    pthread_getattr_np(pthread_self(), &attr);
-    void* low = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attr, &low, &size);
-    pthread_attr_destroy(&attr);
-    constexpr size_t MARGIN = 64;
-    return static_cast<char*>(low) + size - MARGIN;
-}
 
 // Room for the largest test, a type with 1024 variables and its copy.
 constexpr int TEST_HEAP_SIZE = 16000;
@@ -45,7 +32,7 @@ void TypesTest::SetUp() {
     driver::setToggle('k', false);
     driver::setToggle('g', false);
     setHeapSize(TEST_HEAP_SIZE);
-    setStackBase(stackTop());
+    setStackBase(testing_stack::stackTop());
     storage::control(driver::INSTALL);
     storage::control(driver::RESET);
     types::control(driver::INSTALL);
