@@ -356,6 +356,8 @@ primitive primReturnIO "runitIO" :: a -> IO a
 primitive primBindIO "rbindIO" :: IO a -> (a -> IO b) -> IO b
 primitive fail "lunitIO" :: IOError -> IO a
 primitive catch "lbindIO" :: IO a -> (IOError -> IO a) -> IO a
+-- A collection on demand, at the Prelude module's own prompt.
+primitive primGC :: IO ()
 primitive getChar :: IO Char
 primitive putChar :: Char -> IO ()
 primitive putStr :: String -> IO ()
