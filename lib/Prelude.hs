@@ -725,7 +725,7 @@ instance Ord a => Ord [a] where
     compare []       []       = EQ
     compare []       _        = LT
     compare _        []       = GT
-    compare (x : xs) (y : ys) = primCompAux x y (compare xs ys)
+    compare (x : xs) (y : ys) = primOrdCase LT (compare xs ys) GT (compare x y)
 
 instance Show a => Show [a] where
     showsPrec _ = showList
@@ -1278,19 +1278,24 @@ isSpace '\r' = True
 isSpace '\f' = True
 isSpace '\v' = True
 isSpace _    = False
-isUpper c    = c >= 'A' && c <= 'Z'
-isLower c    = c >= 'a' && c <= 'z'
+isUpper c    = primCharIn 'A' 'Z' c
+isLower c    = primCharIn 'a' 'z' c
 isAlpha c    = isUpper c || isLower c
-isDigit c    = c >= '0' && c <= '9'
+isDigit c    = primCharIn '0' '9' c
 isAlphanum c = isAlpha c || isDigit c
-isOctDigit c = c >= '0' && c <= '7'
-isHexDigit c = isDigit c || c >= 'A' && c <= 'F' || c >= 'a' && c <= 'f'
+isOctDigit c = primCharIn '0' '7' c
+isHexDigit c = isDigit c || primCharIn 'A' 'F' c || primCharIn 'a' 'f' c
+
+-- Whether c lies in the range from lo to hi, compared on the primitive
+-- directly rather than through the class.
+-- primCharIn :: Char -> Char -> Char -> Bool
+primCharIn lo hi c = if primIsLT (primCmpChar c lo) then False else primIsLE (primCmpChar c hi)
 
 digitToInt :: Char -> Int
 digitToInt c
   | isDigit c            = primCharToInt c - 48
-  | c >= 'a' && c <= 'f' = primCharToInt c - 87
-  | c >= 'A' && c <= 'F' = primCharToInt c - 55
+  | primCharIn 'a' 'f' c = primCharToInt c - 87
+  | primCharIn 'A' 'F' c = primCharToInt c - 55
   | otherwise            = error "Char.digitToInt: not a digit"
 
 -- ------------------------------------------------------------ showing and reading
