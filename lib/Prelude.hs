@@ -21,6 +21,13 @@
 -- class defaults give are not written again, and the functions programs use
 -- all the time are written directly, with as few calls per element as
 -- they can take (each call is a reduction).
+--
+-- The types of the internal helpers are written as comments.  A signature
+-- is a syntax tree, and all of the prelude's trees are live together when
+-- its parse ends, the fullest point of the heap while it loads.  The
+-- helpers the compiler calls (primCompAux and the primPm functions) keep
+-- their signatures: the compiler passes them the dictionaries those types
+-- ask for.
 module Prelude (
     -- the basic types and classes
     Bool(False, True), Maybe(Nothing, Just), Either(Left, Right),
@@ -281,7 +288,7 @@ type ReadS a  = String -> [(a, String)]
 type Rational = Ratio Integer
 type FilePath = String
 
-primIsLT, primIsLE, primIsGE, primIsGT :: Ordering -> Bool
+-- primIsLT, primIsLE, primIsGE, primIsGT :: Ordering -> Bool
 primIsLT LT = True
 primIsLT _  = False
 primIsLE GT = False
@@ -292,7 +299,7 @@ primIsGT GT = True
 primIsGT _  = False
 
 -- The value for each of the three outcomes of a comparison.
-primOrdCase :: a -> a -> a -> Ordering -> a
+-- primOrdCase :: a -> a -> a -> Ordering -> a
 primOrdCase lt _ _ LT = lt
 primOrdCase _ eq _ EQ = eq
 primOrdCase _ _ gt GT = gt
@@ -356,6 +363,8 @@ primitive primReturnIO "runitIO" :: a -> IO a
 primitive primBindIO "rbindIO" :: IO a -> (a -> IO b) -> IO b
 primitive fail "lunitIO" :: IOError -> IO a
 primitive catch "lbindIO" :: IO a -> (IOError -> IO a) -> IO a
+-- A collection on demand, at the Prelude module's own prompt.
+primitive primGC :: IO ()
 primitive getChar :: IO Char
 primitive putChar :: Char -> IO ()
 primitive putStr :: String -> IO ()
@@ -418,33 +427,32 @@ instance Read Int where
 -- it meets m, and a step d goes on while the element is at most m - d (at
 -- least m - d downwards), a limit that lies between the first element and
 -- m and so is computed without overflow.
-primIntFrom :: Int -> [Int]
+-- primIntFrom :: Int -> [Int]
 primIntFrom n = primIntUpTo n primMaxInt
 
-primIntFromTo :: Int -> Int -> [Int]
+-- primIntFromTo :: Int -> Int -> [Int]
 primIntFromTo n m = if primIsGT (primCmpInt n m) then [] else primIntUpTo n m
 
-primIntUpTo :: Int -> Int -> [Int]
+-- primIntUpTo :: Int -> Int -> [Int]
 primIntUpTo n m = if primEqInt n m then [n] else n : primIntUpTo (primPlusInt n 1) m
 
-primIntFromThen :: Int -> Int -> [Int]
+-- primIntFromThen :: Int -> Int -> [Int]
 primIntFromThen n n' = primIntFromThenTo n n' (if primIsLT (primCmpInt n' n) then primMinInt else primMaxInt)
 
-primIntFromThenTo :: Int -> Int -> Int -> [Int]
-primIntFromThenTo n n' m
-  | primIsGE (primCmpInt n' n) = if primIsGT (primCmpInt n m) then []
-                                 else if primIsGT (primCmpInt n' m) then [n]
-                                 else primIntStepUp (primMinusInt n' n) (primPlusInt (primMinusInt m n') n) n
-  | otherwise                  = if primIsLT (primCmpInt n m) then []
-                                 else if primIsLT (primCmpInt n' m) then [n]
-                                 else primIntStepDown (primMinusInt n' n) (primPlusInt (primMinusInt m n') n) n
+-- primIntFromThenTo :: Int -> Int -> Int -> [Int]
+primIntFromThenTo n n' m = primIntThenTo (if primIsLT (primCmpInt n' n) then primIsLT else primIsGT) n n' m
 
-primIntStepUp, primIntStepDown :: Int -> Int -> Int -> [Int]
-primIntStepUp d lim x   = if primIsGT (primCmpInt x lim) then [x] else x : primIntStepUp d lim (primPlusInt x d)
-primIntStepDown d lim x = if primIsLT (primCmpInt x lim) then [x] else x : primIntStepDown d lim (primPlusInt x d)
+-- beyond tells whether a comparison with m lies past m in the direction
+-- of the steps.
+primIntThenTo beyond n n' m
+  | beyond (primCmpInt n m)  = []
+  | beyond (primCmpInt n' m) = [n]
+  | otherwise                = primIntStep beyond (primMinusInt n' n) (primPlusInt (primMinusInt m n') n) n
+
+primIntStep beyond d lim x = if beyond (primCmpInt x lim) then [x] else x : primIntStep beyond d lim (primPlusInt x d)
 
 -- abs through the sign its comparison with zero gives.
-primAbsWith :: (a -> a) -> a -> Ordering -> a
+-- primAbsWith :: (a -> a) -> a -> Ordering -> a
 primAbsWith neg x LT = neg x
 primAbsWith _   x _  = x
 
@@ -501,8 +509,8 @@ instance Num Float where
     (-)         = primFltMinus
     (*)         = primFltMul
     negate      = primFltNeg
-    abs x       = primAbsWith primFltNeg x (primFltCmp x 0)
-    signum x    = primOrdCase (-1) 0 1 (primFltCmp x 0)
+    abs         = primFltAbs
+    signum      = primFltSignum
     fromInteger = primFltFromInteger
     fromInt     = primFltFromInt
 
@@ -530,9 +538,9 @@ instance RealFrac Float where
     properFraction = primFloatProperFraction
 
 instance RealFloat Float where
-    floatRadix _  = primFltRadix
-    floatDigits _ = primFltDigits
-    floatRange _  = (primFltMinExp, primFltMaxExp)
+    floatRadix    = primFltRadixOf
+    floatDigits   = primFltDigitsOf
+    floatRange    = primFltRangeOf
     decodeFloat   = primFltDecode
     encodeFloat   = primFltEncode
 
@@ -563,8 +571,8 @@ instance Num Double where
     (-)         = primFltMinus
     (*)         = primFltMul
     negate      = primFltNeg
-    abs x       = primAbsWith primFltNeg x (primFltCmp x 0)
-    signum x    = primOrdCase (-1) 0 1 (primFltCmp x 0)
+    abs         = primFltAbs
+    signum      = primFltSignum
     fromInteger = primFltFromInteger
     fromInt     = primFltFromInt
 
@@ -592,9 +600,9 @@ instance RealFrac Double where
     properFraction = primFloatProperFraction
 
 instance RealFloat Double where
-    floatRadix _  = primFltRadix
-    floatDigits _ = primFltDigits
-    floatRange _  = (primFltMinExp, primFltMaxExp)
+    floatRadix    = primFltRadixOf
+    floatDigits   = primFltDigitsOf
+    floatRange    = primFltRangeOf
     decodeFloat   = primFltDecode
     encodeFloat   = primFltEncode
 
@@ -611,6 +619,14 @@ instance Show Double where
 
 instance Read Double where
     readsPrec _ = readSigned readFloat
+
+-- The members Float and Double share, written on the primitives alone so
+-- that they need no dictionary and both instances' slots hold them.
+primFltAbs x    = primAbsWith primFltNeg x (primFltCmp x (primFltFromInt 0))
+primFltSignum x = primOrdCase (primFltFromInt (-1)) (primFltFromInt 0) (primFltFromInt 1) (primFltCmp x (primFltFromInt 0))
+primFltRadixOf _  = primFltRadix
+primFltDigitsOf _ = primFltDigits
+primFltRangeOf _  = (primFltMinExp, primFltMaxExp)
 
 -- ------------------------------------------------------------ Ratio
 
@@ -659,7 +675,7 @@ instance (Integral a, Read a) => Read (Ratio a) where
 (%) :: Integral a => a -> a -> Ratio a
 x % y = primReduce (x * signum y) (abs y)
 
-primReduce :: Integral a => a -> a -> Ratio a
+-- primReduce :: Integral a => a -> a -> Ratio a
 primReduce x y | y == 0    = error "Ratio.%: zero denominator"
                | otherwise = let d = gcd x y in (x `quot` d) :% (y `quot` d)
 
@@ -692,10 +708,10 @@ instance Read Char where
     readsPrec _ = readParen False primReadCharLit
     readList    = readParen False primReadStringLit
 
-primCharFromTo :: Char -> Char -> [Char]
+-- primCharFromTo :: Char -> Char -> [Char]
 primCharFromTo c d = map primIntToChar (primIntFromTo (primCharToInt c) (primCharToInt d))
 
-primCharFromThenTo :: Char -> Char -> Char -> [Char]
+-- primCharFromThenTo :: Char -> Char -> Char -> [Char]
 primCharFromThenTo c d e = map primIntToChar (primIntFromThenTo (primCharToInt c) (primCharToInt d) (primCharToInt e))
 
 -- ------------------------------------------------------------ lists, unit, others
@@ -709,7 +725,7 @@ instance Ord a => Ord [a] where
     compare []       []       = EQ
     compare []       _        = LT
     compare _        []       = GT
-    compare (x : xs) (y : ys) = primCompAux x y (compare xs ys)
+    compare (x : xs) (y : ys) = primOrdCase LT (compare xs ys) GT (compare x y)
 
 instance Show a => Show [a] where
     showsPrec _ = showList
@@ -825,13 +841,13 @@ lex (c : s)
                  in [(c : ds ++ fe, u)]
   | otherwise  = []
 
-primIsSymbol, primIsIdChar :: Char -> Bool
+-- primIsSymbol, primIsIdChar :: Char -> Bool
 primIsSymbol c = elem c "!@#$%&*+./<=>?\\^|:-~"
 primIsIdChar c = isAlphanum c || c == '_' || c == '\''
 
 -- The rest of a string literal, its text so far given: the whole text up
 -- to its closing quote, and what follows it.
-primLexString :: String -> ReadS String
+-- primLexString :: String -> ReadS String
 primLexString acc ('"' : u)        = [(reverse ('"' : acc), u)]
 primLexString acc ('\\' : '&' : u) = primLexString ('&' : '\\' : acc) u
 primLexString acc ('\\' : d : u)
@@ -839,20 +855,20 @@ primLexString acc ('\\' : d : u)
 primLexString acc u = [ p | (ch, v) <- lexLitChar u, p <- primLexString (reverse ch ++ acc) v ]
 
 -- A gap (blanks between two backslashes) is lexed as \&.
-primLexGap :: String -> ReadS String
+-- primLexGap :: String -> ReadS String
 primLexGap acc ('\\' : v) = primLexString ('&' : '\\' : acc) v
 primLexGap _   _          = []
 
 -- The fraction and exponent after the digits of a number: the exponent
 -- only when digits follow its letter and sign.
-primLexFraction :: String -> (String, String)
+-- primLexFraction :: String -> (String, String)
 primLexFraction ('.' : d : u)
   | isDigit d = let (ds, v) = span isDigit (d : u)
                     (e, w)  = primLexExponent v
                 in ('.' : ds ++ e, w)
 primLexFraction u = primLexExponent u
 
-primLexExponent :: String -> (String, String)
+-- primLexExponent :: String -> (String, String)
 primLexExponent (e : u)
   | (e == 'e' || e == 'E') && not (null ds) = (e : sg ++ ds, w)
   where (sg, v) = if not (null u) && elem (head u) "+-" then splitAt 1 u else ("", u)
@@ -955,7 +971,7 @@ gcd :: Integral a => a -> a -> a
 gcd x y | x == 0 && y == 0 = error "Prelude.gcd: gcd 0 0 is undefined"
         | otherwise        = primGcd (abs x) (abs y)
 
-primGcd :: Integral a => a -> a -> a
+-- primGcd :: Integral a => a -> a -> a
 primGcd a b = if b == 0 then a else primGcd b (a `rem` b)
 
 lcm :: Integral a => a -> a -> a
@@ -968,7 +984,7 @@ x ^ n | n > 0     = primPower x (n - 1) x
       | otherwise = error "Prelude.^: negative exponent"
 
 -- primPower b k acc is acc * b ^ k, by repeated squaring.
-primPower :: (Num a, Integral b) => a -> b -> a -> a
+-- primPower :: (Num a, Integral b) => a -> b -> a -> a
 primPower b k acc | k == 0    = acc
                   | even k    = primPower (b * b) (k `quot` 2) acc
                   | otherwise = primPower b (k - 1) (b * acc)
@@ -990,32 +1006,32 @@ atan2 y x
   | x < 0     = pi
   | otherwise = y
 
-primNumEnumFrom :: Real a => a -> [a]
+-- primNumEnumFrom :: Real a => a -> [a]
 primNumEnumFrom n = n : primNumEnumFrom (n + 1)
 
-primNumEnumFromThen :: Real a => a -> a -> [a]
+-- primNumEnumFromThen :: Real a => a -> a -> [a]
 primNumEnumFromThen n m = n : primNumEnumFromThen m (m + m - n)
 
-primNumEnumFromTo :: Real a => a -> a -> [a]
+-- primNumEnumFromTo :: Real a => a -> a -> [a]
 primNumEnumFromTo n m = takeWhile (<= m) (primNumEnumFrom n)
 
-primNumEnumFromThenTo :: Real a => a -> a -> a -> [a]
+-- primNumEnumFromThenTo :: Real a => a -> a -> a -> [a]
 primNumEnumFromThenTo n n' m
   | n' >= n   = takeWhile (<= m) (primNumEnumFromThen n n')
   | otherwise = takeWhile (>= m) (primNumEnumFromThen n n')
 
-primRationalOfFloat :: RealFloat a => a -> Rational
-primRationalOfFloat x = let (m, e) = decodeFloat x
+-- primRationalOfFloat :: a -> Rational
+primRationalOfFloat x = let (m, e) = primFltDecode x
                         in if e >= 0 then (m * 2 ^ e) :% 1 else m % (2 ^ negate e)
 
-primFloatOfRational :: RealFloat a => Rational -> a
-primFloatOfRational (n :% d) = fromInteger n / fromInteger d
+-- primFloatOfRational :: Rational -> a
+primFloatOfRational (n :% d) = primFltDiv (primFltFromInteger n) (primFltFromInteger d)
 
-primFloatProperFraction :: (RealFloat a, Integral b) => a -> (b, a)
+-- primFloatProperFraction :: Integral b => a -> (b, a)
 primFloatProperFraction x
-  | e >= 0    = (fromInteger m * 2 ^ e, 0)
-  | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, encodeFloat r e)
-  where (m, e) = decodeFloat x
+  | e >= 0    = (fromInteger m * 2 ^ e, primFltFromInt 0)
+  | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, primFltEncode r e)
+  where (m, e) = primFltDecode x
 
 -- ------------------------------------------------------------ lists
 
@@ -1067,7 +1083,7 @@ null _  = False
 length :: [a] -> Int
 length xs = primLength 0 xs
 
-primLength :: Int -> [a] -> Int
+-- primLength :: Int -> [a] -> Int
 primLength n []       = n
 primLength n (_ : xs) = let n' = primPlusInt n 1 in primSeq n' (primLength n' xs)
 
@@ -1075,11 +1091,11 @@ primLength n (_ : xs) = let n' = primPlusInt n 1 in primSeq n' (primLength n' xs
 [] !! _ = primIndexError
 xs !! n = if primIsLT (primCmpInt n 0) then primIndexError else primIndex xs n
 
-primIndex :: [a] -> Int -> a
+-- primIndex :: [a] -> Int -> a
 primIndex (x : xs) n = if primEqInt n 0 then x else primIndex xs (primMinusInt n 1)
 primIndex []       _ = primIndexError
 
-primIndexError :: a
+-- primIndexError :: a
 primIndexError = error "Prelude.!!: index too large or negative"
 
 foldl :: (a -> b -> a) -> a -> [b] -> a
@@ -1088,7 +1104,7 @@ foldl f z (x : xs) = foldl f (f z x) xs
 
 -- foldl with the accumulator evaluated at each step (see length).  Every
 -- type can be evaluated, so the evaluation needs no Eval constraint.
-primFoldlStrict :: (a -> b -> a) -> a -> [b] -> a
+-- primFoldlStrict :: (a -> b -> a) -> a -> [b] -> a
 primFoldlStrict f z []       = z
 primFoldlStrict f z (x : xs) = let z' = f z x in primSeq z' (primFoldlStrict f z' xs)
 
@@ -1099,7 +1115,7 @@ foldl1 _ []       = error "Prelude.foldl1: empty list"
 scanl :: (a -> b -> a) -> a -> [b] -> [a]
 scanl f q xs = q : primScanl f q xs
 
-primScanl :: (a -> b -> a) -> a -> [b] -> [a]
+-- primScanl :: (a -> b -> a) -> a -> [b] -> [a]
 primScanl f q []       = []
 primScanl f q (y : ys) = scanl f (f q y) ys
 
@@ -1143,7 +1159,7 @@ take, drop :: Int -> [a] -> [a]
 take n xs = if primIsLE (primCmpInt n 0) then [] else primTake n xs
 drop n xs = if primIsLE (primCmpInt n 0) then xs else primDrop n xs
 
-primTake, primDrop :: Int -> [a] -> [a]
+-- primTake, primDrop :: Int -> [a] -> [a]
 primTake n []       = []
 primTake n (x : xs) = if primEqInt n 1 then [x] else x : primTake (primMinusInt n 1) xs
 primDrop n []       = []
@@ -1172,14 +1188,14 @@ lines :: String -> [String]
 lines "" = []
 lines s  = let (l, s') = break (primEqChar '\n') s in l : primLinesAfter s'
 
-primLinesAfter :: String -> [String]
+-- primLinesAfter :: String -> [String]
 primLinesAfter []       = []
 primLinesAfter (_ : s') = lines s'
 
 words :: String -> [String]
 words s = primWords (dropWhile isSpace s)
 
-primWords :: String -> [String]
+-- primWords :: String -> [String]
 primWords "" = []
 primWords s  = let (w, s') = break isSpace s in w : words s'
 
@@ -1195,7 +1211,7 @@ unwords (w : ws) = w ++ ' ' : unwords ws
 reverse :: [a] -> [a]
 reverse l = primReverseOnto l []
 
-primReverseOnto :: [a] -> [a] -> [a]
+-- primReverseOnto :: [a] -> [a] -> [a]
 primReverseOnto []       a = a
 primReverseOnto (x : xs) a = primReverseOnto xs (x : a)
 
@@ -1262,19 +1278,24 @@ isSpace '\r' = True
 isSpace '\f' = True
 isSpace '\v' = True
 isSpace _    = False
-isUpper c    = c >= 'A' && c <= 'Z'
-isLower c    = c >= 'a' && c <= 'z'
+isUpper c    = primCharIn 'A' 'Z' c
+isLower c    = primCharIn 'a' 'z' c
 isAlpha c    = isUpper c || isLower c
-isDigit c    = c >= '0' && c <= '9'
+isDigit c    = primCharIn '0' '9' c
 isAlphanum c = isAlpha c || isDigit c
-isOctDigit c = c >= '0' && c <= '7'
-isHexDigit c = isDigit c || c >= 'A' && c <= 'F' || c >= 'a' && c <= 'f'
+isOctDigit c = primCharIn '0' '7' c
+isHexDigit c = isDigit c || primCharIn 'A' 'F' c || primCharIn 'a' 'f' c
+
+-- Whether c lies in the range from lo to hi, compared on the primitive
+-- directly rather than through the class.
+-- primCharIn :: Char -> Char -> Char -> Bool
+primCharIn lo hi c = if primIsLT (primCmpChar c lo) then False else primIsLE (primCmpChar c hi)
 
 digitToInt :: Char -> Int
 digitToInt c
   | isDigit c            = primCharToInt c - 48
-  | c >= 'a' && c <= 'f' = primCharToInt c - 87
-  | c >= 'A' && c <= 'F' = primCharToInt c - 55
+  | primCharIn 'a' 'f' c = primCharToInt c - 87
+  | primCharIn 'A' 'F' c = primCharToInt c - 55
   | otherwise            = error "Char.digitToInt: not a digit"
 
 -- ------------------------------------------------------------ showing and reading
@@ -1297,63 +1318,63 @@ reads = readsPrec 0
 read :: Read a => String -> a
 read s = primReadResult (primReadsAll s)
 
-primReadResult :: [a] -> a
+-- primReadResult :: [a] -> a
 primReadResult [x] = x
 primReadResult []  = error "Prelude.read: no parse"
 primReadResult _   = error "Prelude.read: ambiguous parse"
 
 -- The readings of the whole text, blanks after it allowed.
-primReadsAll :: Read a => String -> [a]
+-- primReadsAll :: Read a => String -> [a]
 primReadsAll s = [ x | (x, t) <- reads s, ("", "") <- lex t ]
 
 -- The rest of a list after its first element.
-primShowRest :: (a -> ShowS) -> [a] -> ShowS
+-- primShowRest :: (a -> ShowS) -> [a] -> ShowS
 primShowRest _  []       = showChar ']'
 primShowRest sh (y : ys) = showChar ',' . sh y . primShowRest sh ys
 
 -- The items of a list after its "[", each read with rd.
-primReadList :: ReadS a -> ReadS [a]
+-- primReadList :: ReadS a -> ReadS [a]
 primReadList rd r = [ pr | ("[", s) <- lex r, pr <- primReadClose s ++ primReadItems rd s ]
 
-primReadItems :: ReadS a -> ReadS [a]
+-- primReadItems :: ReadS a -> ReadS [a]
 primReadItems rd s = [ (x : xs, u) | (x, t) <- rd s, (xs, u) <- primReadMore rd t ]
 
-primReadMore :: ReadS a -> ReadS [a]
+-- primReadMore :: ReadS a -> ReadS [a]
 primReadMore rd s = primReadClose s ++ [ p | (",", t) <- lex s, p <- primReadItems rd t ]
 
-primReadClose :: ReadS [a]
+-- primReadClose :: ReadS [a]
 primReadClose s = [ ([], t) | ("]", t) <- lex s ]
 
-primReadUnit :: ReadS ()
+-- primReadUnit :: ReadS ()
 primReadUnit r = [ ((), t) | ("(", s) <- lex r, (")", t) <- lex s ]
 
 -- A constructor without arguments, by its name in the table.
-primReadNullary :: [(String, a)] -> ReadS a
+-- primReadNullary :: [(String, a)] -> ReadS a
 primReadNullary table = readParen False (\r -> [ (x, t) | (tok, t) <- lex r, (name, x) <- table, tok == name ])
 
 -- A constructor of one argument, applied.
-primReadApp :: Read a => String -> (a -> b) -> ReadS b
+-- primReadApp :: Read a => String -> (a -> b) -> ReadS b
 primReadApp name k r = [ (k x, u) | (tok, t) <- lex r, tok == name, (x, u) <- readsPrec 10 t ]
 
-primReadCharLit :: ReadS Char
+-- primReadCharLit :: ReadS Char
 primReadCharLit r = [ (c, t) | ('\'' : s, t) <- lex r, (c, "'") <- readLitChar s ]
 
-primReadStringLit :: ReadS String
+-- primReadStringLit :: ReadS String
 primReadStringLit r = [ (primDecodeString s, t) | ('"' : s, t) <- lex r ]
 
 -- The characters of a string literal that lex has accepted, from the text
 -- after its opening quote.
-primDecodeString :: String -> String
+-- primDecodeString :: String -> String
 primDecodeString ('"' : _)        = ""
 primDecodeString ('\\' : '&' : s) = primDecodeString s
 primDecodeString s                = primDecodeNext (readLitChar s)
 
-primDecodeNext :: [(Char, String)] -> String
+-- primDecodeNext :: [(Char, String)] -> String
 primDecodeNext ((c, t) : _) = c : primDecodeString t
 primDecodeNext []           = ""
 
 -- The names of the control characters, by code, as escapes write them.
-primAsciiTab :: [String]
+-- primAsciiTab :: [String]
 primAsciiTab = words "NUL SOH STX ETX EOT ENQ ACK BEL BS HT LF VT FF CR SO SI DLE DC1 DC2 DC3 DC4 NAK SYN ETB CAN EM SUB ESC FS GS RS US SP"
 
 -- A character as it is written inside a literal.  A numeric escape
@@ -1365,24 +1386,14 @@ showLitChar c s
   | c == '\\'   = "\\\\" ++ s
   | c >= ' '    = c : s
   | c == '\SO'  = "\\SO" ++ primProtectEsc (primEqChar 'H') s
-  | otherwise   = '\\' : primControlEscape c ++ s
+  | otherwise   = '\\' : maybe (primAsciiTab !! primCharToInt c) (: []) (lookup c (zip "\a\b\f\n\r\t\v" "abfnrtv")) ++ s
 
-primProtectEsc :: (Char -> Bool) -> ShowS
+-- primProtectEsc :: (Char -> Bool) -> ShowS
 primProtectEsc p s@(d : _) | p d = "\\&" ++ s
 primProtectEsc _ s               = s
 
-primControlEscape :: Char -> String
-primControlEscape '\a' = "a"
-primControlEscape '\b' = "b"
-primControlEscape '\f' = "f"
-primControlEscape '\n' = "n"
-primControlEscape '\r' = "r"
-primControlEscape '\t' = "t"
-primControlEscape '\v' = "v"
-primControlEscape c    = primAsciiTab !! primCharToInt c
-
 -- The characters of a string in a string literal.
-primShowString :: String -> ShowS
+-- primShowString :: String -> ShowS
 primShowString ""         = showChar '"'
 primShowString ('"' : cs) = showString "\\\"" . primShowString cs
 primShowString (c : cs)   = showLitChar c . primShowString cs
@@ -1393,7 +1404,7 @@ readLitChar ('\\' : s) = primReadEscape s
 readLitChar (c : s)    = [(c, s)]
 readLitChar []         = []
 
-primReadEscape :: ReadS Char
+-- primReadEscape :: ReadS Char
 primReadEscape ('^' : c : t)
   | c >= '@' && c <= '_' = [(primIntToChar (primCharToInt c - 64), t)]
 primReadEscape ('o' : t) = map primCodeChar (readOct t)
@@ -1403,25 +1414,11 @@ primReadEscape s@(c : t)
   -- The names are tried in code order, so SOH is found before SO.
   | isUpper c = take 1 [ (primIntToChar i, drop (length m) s)
                        | (m, i) <- zip primAsciiTab [0 ..] ++ [("DEL", 127)], m == take (length m) s ]
-  | otherwise = zip (primEscapedChar c) [t]
+  | otherwise = zip (maybe "" (: []) (lookup c (zip "abfnrtv\\\"'" "\a\b\f\n\r\t\v\\\"'"))) [t]
 primReadEscape [] = []
 
-primCodeChar :: (Int, String) -> (Char, String)
+-- primCodeChar :: (Int, String) -> (Char, String)
 primCodeChar (n, s) = (primIntToChar n, s)
-
--- The character a one-letter escape stands for, or nothing.
-primEscapedChar :: Char -> String
-primEscapedChar 'a'  = "\a"
-primEscapedChar 'b'  = "\b"
-primEscapedChar 'f'  = "\f"
-primEscapedChar 'n'  = "\n"
-primEscapedChar 'r'  = "\r"
-primEscapedChar 't'  = "\t"
-primEscapedChar 'v'  = "\v"
-primEscapedChar '\\' = "\\"
-primEscapedChar '"'  = "\""
-primEscapedChar '\'' = "'"
-primEscapedChar _    = ""
 
 lexLitChar :: ReadS String
 lexLitChar s = [ (take (length s - length t) s, t) | (_, t) <- readLitChar s ]
@@ -1447,24 +1444,27 @@ readHex = readInt 16 isHexDigit digitToInt
 readFloat :: RealFloat a => ReadS a
 readFloat r = [ primFloatOf ds s | (ds, s) <- [span isDigit r], not (null ds) ]
 
-primFloatOf :: RealFloat a => String -> String -> (a, String)
+-- primFloatOf :: RealFloat a => String -> String -> (a, String)
 primFloatOf ds s = (fromRational ((n % 1) * 10 ^^ (k - length fs)), u)
   where (fs, t) = primFractionDigits s
         (k, u)  = primExponentValue t
         n       = fst (head (readDec (ds ++ fs)))
 
-primFractionDigits :: String -> (String, String)
+-- primFractionDigits :: String -> (String, String)
 primFractionDigits ('.' : d : s)
   | isDigit d = span isDigit (d : s)
 primFractionDigits s = ("", s)
 
-primExponentValue :: String -> (Int, String)
-primExponentValue (e : s)
-  | (e == 'e' || e == 'E') && not (null ds) = (if sg == "-" then negate k else k, w)
-  where (sg, v) = if not (null s) && elem (head s) "+-" then splitAt 1 s else ("", s)
-        (ds, w) = span isDigit v
-        k       = fst (head (readDec ds))
+-- The exponent of a number lex has accepted: a letter, perhaps a sign,
+-- and digits.
+-- primExponentValue :: String -> (Int, String)
+primExponentValue (e : s) | e == 'e' || e == 'E' = primSignedValue s
 primExponentValue s = (0, s)
+
+-- primSignedValue :: String -> (Int, String)
+primSignedValue ('-' : s) = let (k, t) = primSignedValue s in (negate k, t)
+primSignedValue ('+' : s) = primSignedValue s
+primSignedValue s         = head (readDec s ++ [(0, s)])
 
 -- ------------------------------------------------------------ monads
 
@@ -1497,7 +1497,7 @@ print x = putStrLn (show x)
 getLine :: IO String
 getLine = getChar >>= primGetLineFrom
 
-primGetLineFrom :: Char -> IO String
+-- primGetLineFrom :: Char -> IO String
 primGetLineFrom c = if c == '\n' then return "" else getLine >>= (return . (c :))
 
 interact :: (String -> String) -> IO ()
@@ -1506,7 +1506,7 @@ interact f = getContents >>= (putStr . f)
 readIO :: Read a => String -> IO a
 readIO s = primReadIOResult (primReadsAll s)
 
-primReadIOResult :: [a] -> IO a
+-- primReadIOResult :: [a] -> IO a
 primReadIOResult [x] = return x
 primReadIOResult []  = fail (userError "Prelude.readIO: no parse")
 primReadIOResult _   = fail (userError "Prelude.readIO: ambiguous parse")
