@@ -83,7 +83,13 @@ void loadScripts(const char* file) {
     noteHeapCreated();
     setEvaluationModule("");
     quiet.muted = true;
-    readScriptFiles(0);
+    {
+        // Loading keeps its cells in explicit roots, as at the prompt: a
+        // scan of the machine stack would keep whatever stray words point
+        // to, and a load near the heap's limit would fail in some runs only.
+        storage::PreciseRoots precise;
+        readScriptFiles(0);
+    }
     quiet.muted = false;
 }
 
