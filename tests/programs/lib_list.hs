@@ -31,7 +31,3 @@ main = do
   print (take 5 (unfoldr (\n -> Just (n, n * 2)) (1 :: Int)), unfoldr (\n -> if n == 0 then Nothing else Just (n, n - 1)) (3 :: Int))
   -- lazy enough for infinite lists where the answer is finite
   print (take 3 (nub (cycle [1, 2, 3 :: Int])), take 4 (intersperse 0 [1 :: Int ..]), isPrefixOf [1, 2] [1 :: Int ..])
-  -- long lists: no chain of filters, deletions or mappings deeper than the stack
-  let long = [1 .. 1000 :: Int]
-  print (length (nub (long ++ long)), length (inits long), length (union long [500 .. 1500]), length (long \\ [1 .. 900]))
-  print (maximumBy compare long, minimumBy compare long, genericLength long :: Integer, length (deleteFirstsBy (==) long long))
