@@ -61,6 +61,10 @@ void showMessageBox(const char* text) {
     if (ui && ui->messageBox) ui->messageBox(text);
 }
 
+void showEditFile() {
+    if (ui && ui->setEditFile) ui->setEditFile(lastEditFile());
+}
+
 int setCursor(int cursor) {
     if (ui && ui->setCursor) return ui->setCursor(cursor);
     return ARROW_CURSOR;

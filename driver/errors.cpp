@@ -37,6 +37,7 @@ const char* currentFile() { return state.haveCurrentFile ? state.currentFile.c_s
 void setLastEdit(const char* name, int line) {
     state.lastEditFile = name ? name : "";
     state.lastEditLine = line;
+    showEditFile();
 }
 
 const char* lastEditFile() { return state.lastEditFile.empty() ? nullptr : state.lastEditFile.c_str(); }

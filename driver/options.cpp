@@ -237,4 +237,17 @@ const char* searchPath() { return state.havePath ? state.path.c_str() : ""; }
 const char* editorCommand() { return state.haveEditor ? state.editor.c_str() : nullptr; }
 int requestedHeapSize() { return state.requestedHeap; }
 
+void setPromptFormat(const char* text) { state.prompt = text; }
+void setRepeatString(const char* text) { state.repeat = text; }
+
+void setSearchPath(const char* text) {
+    state.path = text;
+    state.havePath = true;
+}
+
+void setEditorCommand(const char* text) {
+    state.editor = text ? text : "";
+    state.haveEditor = !state.editor.empty();
+}
+
 }  // namespace driver
