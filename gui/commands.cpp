@@ -142,6 +142,13 @@ void options(HWND hwnd) {
     writeSettings();
 }
 
+// Whether the console's line editor is reading a line (the prompt, or a
+// program's input).
+bool lineBeingRead() {
+    const console::ConsoleState* s = console::consoleStateOf(ui.console);
+    return s && s->lineInputActive;
+}
+
 }  // namespace
 
 bool interpreterReady() { return driver::scriptsRead() > 0; }
@@ -152,14 +159,20 @@ void abandonInput() {
     console::consolePutStr("\n");
 }
 
-// The driver's editor operation is not part of this version of Tarn yet:
-// the file becomes the last file to edit, as ":edit" would make it, and the
-// user is told that no editor can be started.
+// The driver starts the editor and goes on without waiting for it.  When
+// it cannot (no editor set, a program that does not start) it has put its
+// error on the console and jumps back to the command loop: while a line is
+// read that gives a fresh prompt, as ":edit" would; inside a dialog or
+// while a program runs the jump is dropped, so that nothing is abandoned
+// for a refusal the console already shows.
 void startEditor(const char* file, int line) {
     const std::string name = file ? file : "";
     driver::setLastEdit(file ? name.c_str() : nullptr, line);
-    messageBox(ui.main, "The editor cannot be started from this version of Tarn.", APPLICATION_TITLE,
-               MB_ICONINFORMATION | MB_OK);
+    try {
+        driver::editLast();
+    } catch (const driver::RecoveryJump&) {
+        if (!ui.dialog && interpreterReady() && lineBeingRead()) driver::restartCommandLoop(nullptr);
+    }
 }
 
 void dropFiles(HDROP drop) {

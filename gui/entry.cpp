@@ -174,6 +174,8 @@ int winMain(int argc, char** argv) {
     args.push_back(title);
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
+    // The editor runs in a window of its own beside Tarn's.
+    driver::setEditorWaits(false);
     if (const char* keys = std::getenv("TARN_KEYS")) console::typeText(ui.console, keysToType(keys).c_str());
     driver::interpreterMain(static_cast<int>(args.size()) - 1, args.data());
 }
