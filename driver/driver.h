@@ -218,6 +218,8 @@ void setPromptFormat(const char* text);
 void setRepeatString(const char* text);
 void setSearchPath(const char* text);
 void setEditorCommand(const char* text);
+// The heap size for the next start (the heap in use keeps its size).
+void setRequestedHeapSize(int size);
 
 // The script list (scripts.cpp): slot 0 is the prelude, `scriptsRead` of
 // the `namesUsed` entries are read.

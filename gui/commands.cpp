@@ -171,7 +171,12 @@ void startEditor(const char* file, int line) {
     try {
         driver::editLast();
     } catch (const driver::RecoveryJump&) {
-        if (!ui.dialog && interpreterReady() && lineBeingRead()) driver::restartCommandLoop(nullptr);
+        if (ui.dialog || !interpreterReady() || !lineBeingRead()) return;
+        // The error's text ended the line on the screen; the line itself is
+        // given up as abandonInput does.
+        input::control(driver::BREAK);
+        console::clearInputState();
+        driver::restartCommandLoop(nullptr);
     }
 }
 

@@ -1,5 +1,6 @@
 // The about box and the options dialog, the graphical form of the option
 // string: a check box for every toggle and a field for every setting.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,7 +125,7 @@ bool storeOptions(HWND dlg) {
     driver::setEditorCommand(fieldText(dlg, OPTION_EDITOR).c_str());
     // The heap in use cannot change; the size asked for is saved and takes
     // effect at the next start.
-    if (heap != std::to_string(driver::requestedHeapSize())) driver::applyOptionString(("-h" + heap).c_str());
+    driver::setRequestedHeapSize(std::atoi(heap.c_str()) * (heap.back() == 'K' || heap.back() == 'k' ? 1000 : 1));
     return true;
 }
 
