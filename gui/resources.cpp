@@ -102,16 +102,16 @@ const Accelerator accelerators[] = {
 // Positions and sizes in dialog units.
 
 const DialogItem aboutItems[] = {
-    {"STATIC", nullptr, -1, 6, 6, 188, 112, SS_GRAYFRAME},
+    {"STATIC", nullptr, -1, 6, 6, 228, 112, SS_GRAYFRAME},
     {"STATIC", "Tarn", -1, 14, 14, 24, 20, SS_ICON},
-    {"STATIC", "Tarn 1.4 for Windows", -1, 40, 16, 120, 10, SS_CENTER},
-    {"STATIC", "An interpreter for Haskell 1.4", -1, 40, 28, 120, 10, SS_CENTER},
-    {"STATIC", nullptr, -1, 14, 44, 172, 66, SS_GRAYFRAME},
-    {"STATIC", "Written by the Tarn developers,", -1, 18, 50, 164, 10, SS_CENTER},
-    {"STATIC", "for everyone who learns and teaches Haskell", -1, 18, 61, 164, 10, SS_CENTER},
-    {"STATIC", "Based on a Windows interface", -1, 18, 80, 164, 10, SS_CENTER},
-    {"STATIC", "drawn anew by the Tarn developers, 2025", -1, 18, 91, 164, 10, SS_CENTER},
-    {"BUTTON", "&Ok", IDOK, 75, 124, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {"STATIC", "Tarn 1.4 for Windows", -1, 40, 16, 160, 10, SS_CENTER},
+    {"STATIC", "An interpreter for Haskell 1.4", -1, 40, 28, 160, 10, SS_CENTER},
+    {"STATIC", nullptr, -1, 14, 44, 212, 66, SS_GRAYFRAME},
+    {"STATIC", "Written by the Tarn developers,", -1, 18, 50, 204, 10, SS_CENTER},
+    {"STATIC", "for everyone who learns and teaches Haskell", -1, 18, 61, 204, 10, SS_CENTER},
+    {"STATIC", "Based on a Windows interface", -1, 18, 80, 204, 10, SS_CENTER},
+    {"STATIC", "drawn anew by the Tarn developers, 2025", -1, 18, 91, 204, 10, SS_CENTER},
+    {"BUTTON", "&Ok", IDOK, 95, 124, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
 
 // Check box 105 + i stands for the i-th toggle (s t f g l e . w k u i).
@@ -160,7 +160,7 @@ DialogTemplate dialog(const char* title, int width, int height, const DialogItem
     return DialogTemplate{title, 20, 20, width, height, nullptr, 9, items, static_cast<int>(N)};
 }
 
-const DialogTemplate aboutDialog = dialog("About Tarn for Windows", 200, 144, aboutItems);
+const DialogTemplate aboutDialog = dialog("About Tarn for Windows", 240, 144, aboutItems);
 const DialogTemplate optionsDialogTemplate = dialog("Interpreter Options", 280, 290, optionItems);
 const DialogTemplate modulesDialog = dialog("Module Manager", 322, 162, moduleItems);
 
