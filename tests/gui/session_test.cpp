@@ -578,6 +578,15 @@ void windowScenario() {
     });
     add("the console works after the resizes", atPrompt, [] {
         expectShown("\n2\n");
+        // The Edit menu follows the console: Copy only with a selection.
+        HMENU edit = getSubMenu(getMenu(ui.main), 1);
+        console::consoleStateOf(ui.console)->selectionExists = 0;
+        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
+        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) != 0, "Copy is not greyed without a selection");
+        selectConsole("Prelude> 1+1", "1+1");
+        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
+        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) == 0, "Copy is greyed with a selection");
+        console::consoleStateOf(ui.console)->selectionExists = 0;
         post(gui::IDM_HELP);
     });
     add("the help window", always, [] {
