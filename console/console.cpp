@@ -31,7 +31,8 @@ struct State {
     char line[LINE_LENGTH + 1] = {};
     int readPos = -1;
     // Set once the end of input has been seen; cleared after an interrupt
-    // so that a terminal user can go on typing.
+    // and at the start of every command, so that a terminal user can go on
+    // typing.
     bool endOfInput = false;
     char history[HISTORY_LINES][LINE_LENGTH + 1] = {};
     bool keyMode = false;
@@ -170,6 +171,8 @@ void clearInputState() {
     state.readPos = -1;
     state.endOfInput = false;
 }
+
+void clearEndOfInput() { state.endOfInput = false; }
 
 const char* historyLine(int slot) {
     if (slot < 0 || slot >= HISTORY_LINES) return "";

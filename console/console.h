@@ -59,6 +59,11 @@ bool keyMode();
 // Forgets any partly read input line and the end-of-input state, so the
 // next read of standard input starts a fresh line.
 void clearInputState();
+// Forgets only the end-of-input state: an end of input that a program
+// read (Ctrl+D on the terminal) ended that program's input, not the
+// session, so the next command reads on.  Where the input has really run
+// out (a pipe) the next read finds its end again.
+void clearEndOfInput();
 
 // The history of entered lines; slot 0 is the most recent.
 const char* historyLine(int slot);
@@ -101,6 +106,12 @@ const Backend* installedBackend();
 void installTerminal();
 // Puts the terminal back into its normal mode (also done on every exit).
 void restoreTerminal();
+// A program that Tarn starts and waits for (the editor) gets the terminal
+// in its normal modes and colours, and the quit key is its alone; once it
+// has ended, the terminal gets back the modes it had before, whatever the
+// program left behind, and the next output sets the colours afresh.
+void releaseTerminal();
+void reclaimTerminal();
 // Forgets a break signal that has not reached the driver yet: the command
 // it was meant for has ended.
 void discardBreakRequest();

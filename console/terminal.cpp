@@ -71,6 +71,12 @@ struct State {
     // What each caught fatal signal did before, given back before the
     // signal is raised again.
     struct sigaction previous[NSIG] = {};
+    // While a program Tarn waits for has the terminal: the modes to give
+    // back afterwards, and what SIGQUIT did before it was ignored.
+    bool released = false;
+    bool releasedModes = false;
+    termios beforeProgram{};
+    struct sigaction quitBefore{};
 };
 State term;
 
@@ -420,6 +426,29 @@ void restoreTerminal() {
     }
     std::fflush(stdout);
     if (term.editor && term.editor != stdout) std::fflush(term.editor);
+}
+
+// The quit key reaches the whole foreground process group; while the
+// program runs it is meant for the program, and must not end Tarn with
+// everything it has loaded.  The interrupt key only sets a flag here, which
+// the driver drops once the program has ended.
+void releaseTerminal() {
+    restoreTerminal();
+    if (term.released) return;
+    term.released = true;
+    term.releasedModes = term.inputIsTerminal && tcgetattr(STDIN_FILENO, &term.beforeProgram) == 0;
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGQUIT, &ignore, &term.quitBefore);
+}
+
+void reclaimTerminal() {
+    if (!term.released) return;
+    term.released = false;
+    if (term.releasedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &term.beforeProgram);
+    sigaction(SIGQUIT, &term.quitBefore, nullptr);
+    term.sentAttribute[0] = term.sentAttribute[1] = -1;
 }
 
 void installTerminal() {

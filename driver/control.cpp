@@ -30,6 +30,7 @@ int broadcastControl(int code) {
     prims::control(code);
     for (storage::PrimModule* m = storage::primModules(); m; m = m->next)
         if (m->control) m->control(code);
+    if (code == INSTALL) installBuiltinExtensions();
     // No control entry reports a result, so the process exit status is 0.
     return 0;
 }
@@ -38,7 +39,9 @@ void control(int code) {
     switch (code) {
     case RESET:
         dropBreakRequests();
+        reapEditors();
         console::setKeyMode(false);
+        console::clearEndOfInput();
         setCursor(ARROW_CURSOR);
         resetEvaluation();
         break;
@@ -59,6 +62,10 @@ void installUserInterface(const UserInterface* newUi) { ui = newUi; }
 
 void showMessageBox(const char* text) {
     if (ui && ui->messageBox) ui->messageBox(text);
+}
+
+void showEditFile(const char* name) {
+    if (ui && ui->setEditFile) ui->setEditFile(name);
 }
 
 int setCursor(int cursor) {

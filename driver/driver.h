@@ -70,10 +70,6 @@ void breakSignal();
 void setCurrentFile(const char* name);
 const char* currentFile();
 
-// The last file to edit and its line (":edit" with no argument).
-void setLastEdit(const char* name, int line);
-const char* lastEditFile();
-int lastEditLine();
 
 // Hooks run by errorHeader: end an active progress line and print pending
 // evaluation statistics.  Later parts of the driver install them.
@@ -95,6 +91,83 @@ struct UserInterface {
 void installUserInterface(const UserInterface* ui);
 void showMessageBox(const char* text);
 int setCursor(int cursor);
+
+// ---------------------------------------------------------------- editor, shell, directory
+
+// The last file to edit and its line (0 for none): what ":edit" with no
+// argument and the editor button open.  Set when a script is read, when an
+// error names a file, by ":edit" with a name and by ":module"; every change
+// is shown to the user interface (setEditFile).
+void setLastEdit(const char* name, int line);
+const char* lastEditFile();
+int lastEditLine();
+
+// Starts the editor on the file at the line (0: no line; a null file: the
+// editor alone).  The editor setting is split into words and the program
+// is started directly with them, never through a shell.  A missing editor
+// setting or a program that cannot be started is reported by the error
+// convention, so a caller outside the command loop must catch RecoveryJump.
+// Returns 0.
+int runEditor(int line, const char* file);
+// runEditor with the last file to edit and its line.
+void editLast();
+// Whether runEditor waits for the editor to end.  The terminal front end
+// waits (the default): a terminal editor needs the terminal, which gets its
+// modes back afterwards.  A windowed front end starts the editor and goes
+// on: it calls setEditorWaits(false) before interpreterMain.
+void setEditorWaits(bool wait);
+
+// The shell escape: no program is run this way, so it always ends in the
+// error "Cannot execute" with the command (the shell for an empty one).
+[[noreturn]] void runShell(const char* command);
+// Changes the current directory, or reports that it cannot.
+void changeDirectory(const char* path);
+
+// ---------------------------------------------------------------- extension modules
+
+// What an extension module of primitives is given, in this order; it calls
+// back into the interpreter only through these entries.  The names are
+// those of the prelude's standard constructors, read when the table is
+// asked for (NIL before the prelude is linked).
+struct ExtensionInterface {
+    storage::Name nameUnit, nameNil, nameCons, nameFalse, nameTrue, nameNothing, nameJust;
+    storage::Name nameLeft, nameRight;  // the two further standard values: Either's constructors
+    storage::Cell (*makeInt)(int);
+    storage::Cell (*makeChar)(int);
+    int (*charCode)(storage::Cell);
+    storage::Cell (*makeFloat)(double);
+    storage::Cell (*makeTuple)(int);
+    storage::Cell (*makePair)(storage::Cell, storage::Cell);
+    storage::Cell (*makeMallocPtr)(void*, void (*)(void*));
+    void* (*mallocPtrAddress)(storage::Cell);
+    int (*makeStablePtr)(storage::Cell);
+    storage::Cell (*derefStablePtr)(int);
+    void (*freeStablePtr)(int);
+    void (*eval)(storage::Cell);
+    storage::Cell (*evalCatching)(storage::Cell);
+    void (*failEvaluation)(int);
+    int* argumentCount;
+    storage::Cell* resultHead;
+    int* resultInt;
+    float* resultFloat;
+    void (*collectGarbage)();
+    void (*stackOverflow)();  // "Control stack overflow"
+    void (*internalError)(const char*);
+    void (*registerPrimModule)(storage::PrimModule*);
+    storage::Name (*addConstructorName)(storage::Text, int, int, storage::Cell);
+    storage::Text (*newVarText)();
+    storage::Cell* (*fstAddress)(storage::Cell);
+    storage::Cell* (*sndAddress)(storage::Cell);
+    storage::Cell* stack;
+    int* stackPointer;
+};
+const ExtensionInterface* extensionInterface();
+
+// Called by the parser when a script declares that its module's primitives
+// come from an extension library.  No library can be loaded on this
+// platform, so unless the module is one linked into Tarn this reports
+// "Unable to load extra primitives" with the script's name.
+void loadExtensionModule();
 
 // ---------------------------------------------------------------- scripts
 

@@ -18,8 +18,6 @@ namespace {
 struct State {
     std::string currentFile;
     bool haveCurrentFile = false;
-    std::string lastEditFile;
-    int lastEditLine = 0;
     bool breakEnabled = false;
     bool breakPending = false;
 };
@@ -33,14 +31,6 @@ void setCurrentFile(const char* name) {
 }
 
 const char* currentFile() { return state.haveCurrentFile ? state.currentFile.c_str() : nullptr; }
-
-void setLastEdit(const char* name, int line) {
-    state.lastEditFile = name ? name : "";
-    state.lastEditLine = line;
-}
-
-const char* lastEditFile() { return state.lastEditFile.empty() ? nullptr : state.lastEditFile.c_str(); }
-int lastEditLine() { return state.lastEditLine; }
 
 // ERROR "file" (line n): ...
 void errorHeader(int line) {

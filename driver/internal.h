@@ -49,6 +49,22 @@ void alsoCommand();
 void showSession();
 
 
+// A name given to Tarn may use '\' for '/'.
+std::string withSlashes(const char* name);
+
+// ---------------------------------------------------------------- editor, shell, directory
+
+void editCommand();       // ":edit [file]"
+void findCommand();       // ":find name"
+void changeDirectoryCommand();  // ":cd [dir]"
+// Collects the editors started without waiting that have ended since.
+void reapEditors();
+// Tells the user interface which file the editor button now opens.
+void showEditFile(const char* name);
+// Runs the initialisation routine of every extension module linked into
+// Tarn, at INSTALL, after every other control entry.
+void installBuiltinExtensions();
+
 // ---------------------------------------------------------------- prompt
 
 // The module named by ":module" if it exists, else the last one loaded.

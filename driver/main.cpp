@@ -84,11 +84,6 @@ void printCommandList() {
         ":quit               exit Tarn interpreter\n");
 }
 
-// Commands whose machinery is not part of Tarn yet say so plainly.
-[[noreturn]] void notAvailable(const char* what) {
-    errorMessage(0, "%s is not available in this version of Tarn", what);
-}
-
 void setCommand() {
     const char* word = input::readFileArgument();
     if (!word) {
@@ -174,8 +169,8 @@ bool runCommand() {
     // Every command keeps the cells it holds in explicit roots.
     storage::PreciseRoots precise;
     switch (input::readCommandWord(commandTable, ':', '!')) {
-    case EDIT: notAvailable("The editor command");
-    case FIND: notAvailable("The find command");
+    case EDIT: editCommand(); break;
+    case FIND: findCommand(); break;
     case LOAD: loadCommand(); break;
     case ALSO: alsoCommand(); break;
     case PROJECT: projectCommand(); break;
@@ -190,8 +185,8 @@ bool runCommand() {
         break;
     case SET: setCommand(); break;
     case QUIT: return false;
-    case SYSTEM: notAvailable("The shell escape");
-    case CHGDIR: notAvailable("The change directory command");
+    case SYSTEM: runShell(input::readRestOfLine());
+    case CHGDIR: changeDirectoryCommand(); break;
     case INFO: infoCommand(); break;
     case COLLECT: collectCommand(); break;
     case SETMODULE: moduleCommand(); break;

@@ -91,14 +91,6 @@ bool isDirectory(const std::string& name) {
     return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A name given to Tarn may use '\' for '/'.
-std::string withSlashes(const char* name) {
-    std::string s = name;
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
-}
-
 // Absolute form of a name, relative names against the current directory.
 std::string absoluteName(const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
@@ -172,6 +164,13 @@ void forgetUnreadableImports() {
 }
 
 }  // namespace
+
+std::string withSlashes(const char* name) {
+    std::string s = name;
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
 
 void initScripts() {
     for (int i = 0; i < SCRIPT_CAPACITY; ++i) state.scripts[i] = ScriptEntry{};

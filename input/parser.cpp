@@ -137,13 +137,9 @@ Cell findImportedScript(Cell literal) {
     return makePair(STRING_LIT, internText(found));
 }
 
-// needPrims_tarn asks for the script's extension library of primitives.
-// No extension module is linked into Tarn and none can be loaded on this
-// platform, so this always ends in the loader's message for that case.
-void loadExtraPrimitives(int) {
-    const char* file = driver::currentFile();
-    driver::errorMessage(0, "Unable to load extra primitives for \"%s\"\n", file ? file : "");
-}
+// needPrims_tarn asks for the script's extension library of primitives,
+// which the driver attaches or reports that it cannot.
+void loadExtraPrimitives(int) { driver::loadExtensionModule(); }
 
 namespace {
 

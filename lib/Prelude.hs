@@ -1200,10 +1200,19 @@ sum     = primFoldlStrict (+) 0
 product = primFoldlStrict (*) 1
 
 maximum, minimum :: Ord a => [a] -> a
-maximum [] = error "Prelude.maximum: empty list"
-maximum xs = foldl1 max xs
-minimum [] = error "Prelude.minimum: empty list"
-minimum xs = foldl1 min xs
+maximum []     = error "Prelude.maximum: empty list"
+maximum (x:xs) = primExtreme True x xs
+minimum []     = error "Prelude.minimum: empty list"
+minimum (x:xs) = primExtreme False x xs
+
+-- The greatest (True) or least (False) element, chosen as max and min
+-- choose.  Each comparison is made as the list is walked, so that a long
+-- list leaves no chain of suspended max or min applications, which only a
+-- deeper stack than the machine's could evaluate.
+primExtreme :: Ord a => Bool -> a -> [a] -> a
+primExtreme greatest m []     = m
+primExtreme greatest m (y:ys) = if (m <= y) == greatest then primExtreme greatest y ys
+                                                        else primExtreme greatest m ys
 
 zip :: [a] -> [b] -> [(a, b)]
 zip = zipWith (,)

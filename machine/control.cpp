@@ -17,12 +17,15 @@ State& state() {
 
 // INSTALL allocates the code store and emits the shared FAIL (the
 // environment variable TARN_DISASSEMBLE turns on the listing of every block
-// as it is compiled); RESET forgets the catching evaluations an abandoned
-// command left; MARK traces the evaluator's registers.
+// as it is compiled) and offers the collector the cached values of constant
+// applicative forms when the heap runs short; RESET forgets the catching
+// evaluations an abandoned command left; MARK traces the evaluator's
+// registers.
 void control(int code) {
     switch (code) {
     case driver::INSTALL: {
         detail::installCodeStore();
+        storage::setSpaceReleaser(detail::forgetConstantValues);
         const char* listing = std::getenv("TARN_DISASSEMBLE");
         detail::state().disassembly = listing != nullptr && *listing != '\0' && *listing != '0';
         detail::resetEvaluator();

@@ -394,6 +394,21 @@ Cell freshConstant(Cell c) {
 
 namespace detail {
 
+// Every cached value of a constant applicative form goes back to "not yet
+// computed".  Safe at any time: the next demand computes the same value
+// again, and a value still in use is reached from the evaluation stack.
+bool forgetConstantValues() {
+    bool any = false;
+    for (Name n = NAME_BASE; n < nameHwm(); ++n) {
+        NameRecord& r = name(n);
+        if (r.arity == 0 && r.number == 0 && r.primDef == nullptr && r.code != FAIL_ADDRESS && r.defn != NIL) {
+            r.defn = NIL;
+            any = true;
+        }
+    }
+    return any;
+}
+
 void markEvaluatorRoots() {
     State& s = state();
     s.failing = markLive(s.failing);

@@ -44,5 +44,6 @@ extern Word* code;
 void installCodeStore();
 void markEvaluatorRoots();
 void resetEvaluator();
+bool forgetConstantValues();
 
 }  // namespace machine::detail

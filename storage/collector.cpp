@@ -319,13 +319,14 @@ void detail::markStorageRoots() {
     for (int i = 0; i < rootTop; ++i) *rootSlots[i] = markLive(*rootSlots[i]);
 }
 
-__attribute__((noinline)) void collectGarbage() {
-    __builtin_unwind_init();  // callee-saved registers into this frame
-    bool breakWas = driver::setBreakEnabled(false);
-    int cursorWas = driver::setCursor(driver::GC_CURSOR);
-    bool verbose = driver::toggle('g');
-    if (verbose) gcMessage("{{Gc");
+namespace {
 
+SpaceReleaser spaceReleaser = nullptr;  // set by the abstract machine's INSTALL
+
+// Marks from every root and sweeps; answers the number of pairs recovered.
+// Called from collectGarbage's frame, below the registers it saved.
+int markAndSweep(bool verbose) {
+    if (verbose) gcMessage("{{Gc");
     detail::CollectorState& g = gc();
     g.spareTop = 0;
     std::memset(g.markBits.get(), 0, sizeof(uint16_t) * g.markWords);
@@ -341,10 +342,32 @@ __attribute__((noinline)) void collectGarbage() {
         console::streamPrintf(stdout, "%d}}", recovered);
         console::streamFlush(stdout);
     }
+    return recovered;
+}
+
+bool tooLittleRecovered(int recovered) { return recovered < MIN_RECOVERED || detail::freeList == NIL; }
+
+}  // namespace
+
+void setSpaceReleaser(SpaceReleaser releaser) { spaceReleaser = releaser; }
+
+__attribute__((noinline)) void collectGarbage() {
+    __builtin_unwind_init();  // callee-saved registers into this frame
+    bool breakWas = driver::setBreakEnabled(false);
+    int cursorWas = driver::setCursor(driver::GC_CURSOR);
+    bool verbose = driver::toggle('g');
+
+    detail::CollectorState& g = gc();
+    int recovered = markAndSweep(verbose);
+    // Values that can be computed again are given up before the heap is
+    // called exhausted: otherwise a constant that holds a large structure
+    // would leave every later command short of space too.
+    if (tooLittleRecovered(recovered) && spaceReleaser != nullptr && spaceReleaser())
+        recovered = markAndSweep(verbose);
     driver::setCursor(cursorWas);
     driver::setBreakEnabled(breakWas);  // acts on a break that came meanwhile
 
-    if (recovered < MIN_RECOVERED || detail::freeList == NIL)
+    if (tooLittleRecovered(recovered))
         driver::errorMessage(0, "Garbage collection fails to reclaim sufficient space");
     ++g.collections;
     g.recovered = recovered;

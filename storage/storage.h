@@ -439,6 +439,12 @@ inline int& stackPointer() { return detail::sp; }
 constexpr int FLAT_SPACE_SIZE = 1000;
 
 void collectGarbage();
+// A routine that gives up cells which can be computed again (the cached
+// values of constant applicative forms) and answers whether it gave up
+// any.  A collection that leaves too little free space calls it and then
+// collects once more before it reports the heap exhausted.
+using SpaceReleaser = bool (*)();
+void setSpaceReleaser(SpaceReleaser releaser);
 Cell markLive(Cell c);
 void markPossibleCell(Cell w);
 Cell makeDictionary(int slots);

@@ -1,0 +1,4 @@
+module Bad where
+
+wrong :: Int
+wrong = True

@@ -1,0 +1,6 @@
+module Ext where
+
+needPrims_tarn
+
+ext :: Int
+ext = 4

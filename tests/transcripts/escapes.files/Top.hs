@@ -1,0 +1,4 @@
+module Top where
+
+top :: Int
+top = 1

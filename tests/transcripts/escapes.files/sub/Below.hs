@@ -1,0 +1,4 @@
+module Below where
+
+below :: Int
+below = 2

@@ -1,0 +1,4 @@
+module Spaced where
+
+spaced :: Int
+spaced = 3
