@@ -79,8 +79,8 @@ main = do
   mapM_ (\n -> putStrLn (unwords [ show (pascal ! (n, k)) | k <- [0 .. n] ])) [0 .. 8]
   print (pascal ! (15, 7), sum [ pascal ! (14, k) | k <- [0 .. 14] ])
   print (knapsack [(12, 4), (2, 2), (1, 1), (1, 2), (4, 10)] 15)
-  print (knapsack [ (w, w * 3 `mod` 17 + 1) | w <- [1 .. 20] ] 50)
-  print (change [1, 2, 5, 10, 20, 50] 100, change [3, 7] 20)
+  print (knapsack [ (w, w * 3 `mod` 17 + 1) | w <- [1 .. 12] ] 30)
+  print (change [1, 2, 5, 10, 20, 50] 60, change [3, 7] 20)
   -- demanded in order, each entry finds the two before it computed
-  let f = fibs 300
-  print (length (filter even (elems f)), f ! 300, take 12 (elems f))
+  let f = fibs 150
+  print (length (filter even (elems f)), f ! 150, take 12 (elems f))

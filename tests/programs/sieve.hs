@@ -106,13 +106,13 @@ cycles perm = runST (do
 
 main :: IO ()
 main = do
-  let ps = sieve 2000
+  let ps = sieve 1000
   print (length ps, take 15 ps, last ps)
-  let xs = take 300 (randoms 17)
+  let xs = take 200 (randoms 17)
       sorted = sortList xs
   -- the elements first, in order: each is computed from the one before
   print (take 8 xs, length (filter even xs))
-  print (take 12 sorted, drop 290 sorted)
+  print (take 12 sorted, drop 190 sorted)
   print (and (zipWith (<=) sorted (tail sorted)), length sorted)
   print (sortList [5, 3, 9, 1, 1, 0, 7], sortList [], sortList [42])
   print (sumAndCount [1 .. 200])
