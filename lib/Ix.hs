@@ -14,32 +14,37 @@ import Prelude (Ix(range, index, inRange), rangeSize)
 ixIndexError :: a
 ixIndexError = error "Ix.index: index out of range"
 
+-- The members of a type whose order is that of its Enum numbers.
+ixInRange :: Ord a => (a, a) -> a -> Bool
+ixInRange (m, n) i = m <= i && i <= n
+
+ixEnumIndex :: (Ord a, Enum a) => (a, a) -> a -> Int
+ixEnumIndex (m, n) i | m <= i && i <= n = fromEnum i - fromEnum m
+                     | otherwise        = ixIndexError
+
 instance Ix Int where
     range (m, n) = [m .. n]
     index (m, n) i | m <= i && i <= n = i - m
                    | otherwise        = ixIndexError
-    inRange (m, n) i = m <= i && i <= n
+    inRange = ixInRange
 
 instance Ix Integer where
     range (m, n) = [m .. n]
     index (m, n) i | m <= i && i <= n = fromInteger (i - m)
                    | otherwise        = ixIndexError
-    inRange (m, n) i = m <= i && i <= n
+    inRange = ixInRange
 
 instance Ix Char where
     range (c, d) = [c .. d]
-    index (c, d) i | c <= i && i <= d = fromEnum i - fromEnum c
-                   | otherwise        = ixIndexError
-    inRange (c, d) i = c <= i && i <= d
+    index        = ixEnumIndex
+    inRange      = ixInRange
 
 instance Ix Bool where
     range (a, b) = [a .. b]
-    index (a, b) i | a <= i && i <= b = fromEnum i - fromEnum a
-                   | otherwise        = ixIndexError
-    inRange (a, b) i = a <= i && i <= b
+    index        = ixEnumIndex
+    inRange      = ixInRange
 
 instance Ix Ordering where
     range (a, b) = [a .. b]
-    index (a, b) i | a <= i && i <= b = fromEnum i - fromEnum a
-                   | otherwise        = ixIndexError
-    inRange (a, b) i = a <= i && i <= b
+    index        = ixEnumIndex
+    inRange      = ixInRange
