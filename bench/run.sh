@@ -2,9 +2,12 @@
 # Runs the benchmark programs of bench/programs with tarn-run and reports,
 # for each, the wall time (median of several runs), the reductions Tarn
 # counts (from a run at the prompt with +s) and the reductions per second
-# of evaluation (reductions over the wall time less the time to load the
-# program and run an empty main).  When runghc is installed the same
-# programs run under it too and the ratio of the two medians is printed.
+# of evaluation.  The rate comes from two sessions at the prompt, one that
+# runs main once and one that runs it $repeats times: the extra reductions
+# over the extra time, so that neither start-up nor loading counts and a
+# program that runs for a few milliseconds still gives a steady figure.
+# When runghc is installed the same programs run under it too and the
+# ratio of the two medians is printed.
 #
 #   bash bench/run.sh [build-dir] [runs]
 #
@@ -14,6 +17,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 runs=${2:-5}
+repeats=11
 tarn=$build/tarn
 tarn_run=$build/tarn-run
 if [ ! -x "$tarn" ] || [ ! -x "$tarn_run" ]; then
@@ -38,6 +42,24 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] / 1000 }'
 }
 
+# The same, with standard input from a file.
+median_ms_input() {
+  local input=$1 times=() start end
+  shift
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    "$@" >"$tmp/out" 2>&1 <"$input"
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] / 1000 }'
+}
+
+# The reductions of every evaluation a session at the prompt reports, summed.
+reductions_in() {
+  "$tarn" "$2" <"$1" 2>&1 | grep -o '([0-9]* reductions\?' | tr -dc '0-9\n' | awk '{ s += $1 } END { print s + 0 }'
+}
+
 printf 'module Main where\nmain :: IO ()\nmain = return ()\n' >"$tmp/Empty.hs"
 base=$(median_ms "$tarn_run" "$tmp/Empty.hs")
 
@@ -47,9 +69,14 @@ printf '\n'
 for program in "$here"/programs/*.hs; do
   name=$(basename "$program" .hs)
   wall=$(median_ms "$tarn_run" "$program")
-  stats=$(printf ':set +s\nmain\n' | "$tarn" "$program" 2>&1 | grep -o '([0-9]* reductions\?' | tail -1 | tr -dc '0-9')
-  rate=$(awk -v r="${stats:-0}" -v w="$wall" -v b="$base" \
-    'BEGIN { t = (w - b) / 1000; if (t <= 0) t = 0.0001; printf "%.0f", r / t }')
+  printf ':set +s\nmain\n' >"$tmp/once"
+  { printf ':set +s\n'; for _ in $(seq "$repeats"); do printf 'main\n'; done; } >"$tmp/many"
+  stats=$(reductions_in "$tmp/once" "$program")
+  many=$(reductions_in "$tmp/many" "$program")
+  t_once=$(median_ms_input "$tmp/once" "$tarn" "$program")
+  t_many=$(median_ms_input "$tmp/many" "$tarn" "$program")
+  rate=$(awk -v r1="${stats:-0}" -v rn="${many:-0}" -v t1="$t_once" -v tn="$t_many" \
+    'BEGIN { t = (tn - t1) / 1000; if (t <= 0) { print "?"; exit } printf "%.0f", (rn - r1) / t }')
   printf '%-12s %10s %12s %14s' "$name" "$wall" "${stats:-?}" "$rate"
   if [ $have_ghc = 1 ]; then
     ghc_wall=$(median_ms runghc "$program")

@@ -182,6 +182,11 @@ bool chaseImports(storage::Cell imports);
 // or returns false when there is no such readable file.
 bool resolveScriptPath(const char* along, const char* name, char* result);
 
+// The file of script i (0 is the prelude) once it has been read, as the
+// loader found it; nullptr for a script not read.  The windows that show
+// where a definition is (scriptOfName and its kin give the script) use it.
+const char* scriptFile(int i);
+
 // Progress line shown while a script is processed: "Parsing" with the
 // file size as goal, then the later phases with their numbers of bindings.
 void setGoal(const char* text, long total);

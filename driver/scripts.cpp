@@ -182,6 +182,7 @@ void initScripts() {
 
 int scriptsRead() { return state.scriptsRead; }
 const char* scriptFileName(int i) { return state.scripts[i].name.c_str(); }
+const char* scriptFile(int i) { return i >= 0 && i < state.scriptsRead ? state.scripts[i].name.c_str() : nullptr; }
 int namesUsed() { return state.namesUsed; }
 bool projectLoaded() { return state.projectLoaded; }
 

@@ -5,14 +5,18 @@
 // the toolbar, the status bar, the dialogs and the browsers are not built
 // yet, and the commands that would need them say so.
 //
-// Two variables let a test drive the program headless:
+// Three variables let a test drive the program headless:
 //   TARN_KEYS=TEXT        types TEXT into the console at start-up ("\n",
-//                         as the two characters or a real newline, is Enter)
+//                         as the two characters or a real newline, is Enter;
+//                         "\B" is Ctrl+Break, pressed once the console has
+//                         taken every key before it and is not reading a
+//                         line, that is while the command runs)
 //   TARN_SCREENSHOT=FILE  writes a PNG of the main window when Tarn exits
 //   TARN_SCREENTEXT=FILE  writes the console's rows as text when Tarn exits
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/window.h"
@@ -31,6 +35,12 @@ constexpr int CONSOLE_COLUMNS = 80;
 constexpr int CONSOLE_ROWS = 25;
 constexpr int TEXT_FONT_HEIGHT = 15;
 constexpr int TEXT_FONT_WIDTH = 7;
+// TARN_KEYS: how often the console is looked at while a Ctrl+Break waits,
+// and for how many looks in a row it must have been busy, so that a break
+// is not pressed in the moment between reading a line and running it.
+constexpr int KEYS_TIMER = 1;
+constexpr int KEYS_TIMER_PERIOD = 20;
+constexpr int KEYS_BUSY_LOOKS = 3;
 
 // The main window's state, one instance for the whole run.
 struct State {
@@ -43,6 +53,10 @@ struct State {
     std::string editFile;        // shown by the status bar once there is one
     std::string screenshot;      // TARN_SCREENSHOT
     std::string screenText;      // TARN_SCREENTEXT
+    // TARN_KEYS after its first Ctrl+Break: each part is typed right after
+    // the break before it.
+    std::vector<std::string> keysAfterBreaks;
+    int busyLooks = 0;
 };
 State state;
 
@@ -97,6 +111,29 @@ void command(HWND hwnd, int id) {
     }
 }
 
+// The console is busy when every typed key has been taken and no line is
+// being read: the interpreter is running what was typed.
+bool consoleBusy() {
+    const console::ConsoleState* s = console::consoleStateOf(state.console);
+    return s && s->typedNext >= s->typed.size() && !s->typedInFlight && s->keyCount == 0 && !s->lineInputActive;
+}
+
+// TARN_KEYS: the waiting Ctrl+Break goes to the console as the key itself
+// would, and the keys after it are typed ahead at once, to be read by the
+// next prompt.
+void pressBreakWhenBusy() {
+    if (state.keysAfterBreaks.empty()) {
+        killTimer(state.main, KEYS_TIMER);
+        return;
+    }
+    state.busyLooks = consoleBusy() ? state.busyLooks + 1 : 0;
+    if (state.busyLooks < KEYS_BUSY_LOOKS) return;
+    state.busyLooks = 0;
+    postMessage(state.console, WM_KEYDOWN, VK_CANCEL, 1 | KF_EXTENDED);
+    console::typeText(state.console, state.keysAfterBreaks.front().c_str());
+    state.keysAfterBreaks.erase(state.keysAfterBreaks.begin());
+}
+
 LRESULT MAINWNDPROC(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
@@ -115,6 +152,9 @@ LRESULT MAINWNDPROC(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_INITMENU: initMenu(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_COMMAND: command(hwnd, lowWord(wParam)); return 0;
+    case WM_TIMER:
+        if (wParam == KEYS_TIMER) pressBreakWhenBusy();
+        return 0;
     case WM_CLOSE: {
         const int status = driver::broadcastControl(driver::EXIT);
         std::exit(status);
@@ -199,18 +239,29 @@ void uiSetEditFile(const char* name) { state.editFile = name ? name : ""; }
 
 const driver::UserInterface userInterface = {uiMessageBox, uiSetCursor, uiDestroyMainWindow, uiSetEditFile};
 
-// TARN_KEYS: "\n" as the two characters stands for Enter like a real newline.
-std::string keysToType(const char* text) {
-    std::string keys;
+// TARN_KEYS: "\n" as the two characters stands for Enter like a real
+// newline; the text is cut into parts at each "\B" (Ctrl+Break).
+std::vector<std::string> keysToType(const char* text) {
+    std::vector<std::string> parts(1);
     for (const char* p = text; *p; ++p) {
         if (p[0] == '\\' && p[1] == 'n') {
-            keys.push_back('\n');
+            parts.back().push_back('\n');
+            ++p;
+        } else if (p[0] == '\\' && p[1] == 'B') {
+            parts.emplace_back();
             ++p;
         } else {
-            keys.push_back(*p);
+            parts.back().push_back(*p);
         }
     }
-    return keys;
+    return parts;
+}
+
+void typeKeys(const char* text) {
+    std::vector<std::string> parts = keysToType(text);
+    console::typeText(state.console, parts.front().c_str());
+    state.keysAfterBreaks.assign(parts.begin() + 1, parts.end());
+    if (!state.keysAfterBreaks.empty()) setTimer(state.main, KEYS_TIMER, KEYS_TIMER_PERIOD);
 }
 
 }  // namespace
@@ -225,6 +276,6 @@ int main(int argc, char** argv) {
     console::installWindowConsole(gui::state.console);
     driver::installUserInterface(&gui::userInterface);
     platform::pumpMessages();
-    if (const char* keys = std::getenv("TARN_KEYS")) console::typeText(gui::state.console, gui::keysToType(keys).c_str());
+    if (const char* keys = std::getenv("TARN_KEYS")) gui::typeKeys(keys);
     driver::interpreterMain(argc, argv);
 }

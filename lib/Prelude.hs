@@ -4,13 +4,30 @@
 -- The types the interpreter builds in ((), lists, functions, ST) are not
 -- declared here; everything else the interpreter relies on is: the basic
 -- types and classes, the names derived instances and the compiler use, and
--- the primitives the instances rest on.  Arrays, state threads, handles and
--- references live here too, because their primitives are bound here.
+-- the primitives the instances rest on.  What the Haskell 1.4 Prelude does
+-- not export and nothing here uses (arrays, state threads, handles,
+-- references, the program's environment) belongs to the library modules,
+-- which declare their own primitives.
 --
 -- A script sees what the Haskell 1.4 Prelude exports and nothing else, so
 -- that its own definitions of names such as isDigit or readInt never clash
 -- with the prelude's helpers.  The prompt of the Prelude module itself sees
 -- everything.
+--
+-- The prelude's own size is room taken from every user: each function,
+-- where-function, lambda, case, comprehension generator and member
+-- defined by equations costs an entry of the name table and code, while a
+-- member defined as a plain name (m = v) costs nothing.  So members the
+-- class defaults give are not written again, and the functions programs use
+-- all the time are written directly, with as few calls per element as
+-- they can take (each call is a reduction).
+--
+-- The types of the internal helpers are written as comments.  A signature
+-- is a syntax tree, and all of the prelude's trees are live together when
+-- its parse ends, the fullest point of the heap while it loads.  The
+-- helpers the compiler calls (primCompAux and the primPm functions) keep
+-- their signatures: the compiler passes them the dictionaries those types
+-- ask for.
 module Prelude (
     -- the basic types and classes
     Bool(False, True), Maybe(Nothing, Just), Either(Left, Right),
@@ -62,7 +79,7 @@ module Prelude (
   ) where
 
 infixr 9  .
-infixl 9  !!, !, //
+infixl 9  !!
 infixr 8  ^, ^^, **
 infixl 7  *, /, `quot`, `rem`, `div`, `mod`, %, :%
 infixl 6  +, -
@@ -88,12 +105,6 @@ data IOError
 -- abstract: only primitives build actions, and tarnIORun opens them.
 data IO a
 
-data Handle
-data Ref a
-data Array a b
-data MutVar s a
-data MutArr s a b
-
 -- ------------------------------------------------------------ classes
 
 class Eval a where
@@ -104,9 +115,11 @@ class Eval a where
 
 class Eq a where
     (==), (/=) :: a -> a -> Bool
-    x /= y = not (x == y)
-    x == y = not (x /= y)
+    x /= y = if x == y then False else True
+    x == y = if x /= y then False else True
 
+-- The comparisons test the Ordering compare gives with one small function
+-- each, instead of comparing Orderings with (==).
 class Eq a => Ord a where
     compare              :: a -> a -> Ordering
     (<), (<=), (>=), (>) :: a -> a -> Bool
@@ -115,14 +128,12 @@ class Eq a => Ord a where
     compare x y | x == y    = EQ
                 | x <= y    = LT
                 | otherwise = GT
-    x <= y = compare x y /= GT
-    x <  y = compare x y == LT
-    x >= y = compare x y /= LT
-    x >  y = compare x y == GT
-    max x y | x >= y    = x
-            | otherwise = y
-    min x y | x <= y    = x
-            | otherwise = y
+    x <  y = primIsLT (compare x y)
+    x <= y = primIsLE (compare x y)
+    x >= y = primIsGE (compare x y)
+    x >  y = primIsGT (compare x y)
+    max x y = if x >= y then x else y
+    min x y = if x <= y then x else y
 
 class Bounded a where
     minBound, maxBound :: a
@@ -134,8 +145,8 @@ class Enum a where
     enumFromThen   :: a -> a -> [a]
     enumFromTo     :: a -> a -> [a]
     enumFromThenTo :: a -> a -> a -> [a]
-    enumFromTo x y       = map toEnum [fromEnum x .. fromEnum y]
-    enumFromThenTo x y z = map toEnum [fromEnum x, fromEnum y .. fromEnum z]
+    enumFromTo x y       = map toEnum (primIntFromTo (fromEnum x) (fromEnum y))
+    enumFromThenTo x y z = map toEnum (primIntFromThenTo (fromEnum x) (fromEnum y) (fromEnum z))
 
 class Ord a => Ix a where
     range   :: (a, a) -> [a]
@@ -145,19 +156,13 @@ class Ord a => Ix a where
 class Show a where
     showsPrec :: Int -> a -> ShowS
     showList  :: [a] -> ShowS
-    showList []     = showString "[]"
-    showList (x:xs) = showChar '[' . shows x . showRest xs
-      where showRest []     = showChar ']'
-            showRest (y:ys) = showChar ',' . shows y . showRest ys
+    showList []       = showString "[]"
+    showList (x : xs) = showChar '[' . shows x . primShowRest shows xs
 
 class Read a where
     readsPrec :: Int -> ReadS a
     readList  :: ReadS [a]
-    readList = readParen False (\r -> [ pr | ("[", s) <- lex r, pr <- items s ])
-      where items s = [ ([], t) | ("]", t) <- lex s ] ++
-                      [ (x : xs, u) | (x, t) <- reads s, (xs, u) <- more t ]
-            more s  = [ ([], t) | ("]", t) <- lex s ] ++
-                      [ (x : xs, v) | (",", t) <- lex s, (x, u) <- reads t, (xs, v) <- more u ]
+    readList = readParen False (primReadList reads)
 
 class (Eq a, Show a, Eval a) => Num a where
     (+), (-), (*) :: a -> a -> a
@@ -185,7 +190,7 @@ class (Real a, Enum a) => Integral a where
     divMod n d = if signum r == negate (signum d) then (q - 1, r + d) else (q, r)
       where (q, r) = quotRem n d
     even n = n `rem` 2 == 0
-    odd n  = not (even n)
+    odd n  = if even n then False else True
 
 class Num a => Fractional a where
     (/)          :: a -> a -> a
@@ -257,7 +262,7 @@ class Monad m where
     (>>=)  :: m a -> (a -> m b) -> m b
     (>>)   :: m a -> m b -> m b
     return :: a -> m a
-    m >> k = m >>= \_ -> k
+    m >> k = m >>= const k
 
 class Monad m => MonadZero m where
     zero :: m a
@@ -267,15 +272,12 @@ class MonadZero m => MonadPlus m where
 
 -- ------------------------------------------------------------ standard types
 
-data Bool = False | True deriving (Eq, Ord, Ix, Enum, Bounded, Show, Read)
-data Ordering = LT | EQ | GT deriving (Eq, Ord, Ix, Enum, Bounded, Show, Read)
-data Maybe a = Nothing | Just a deriving (Eq, Ord, Show, Read)
-data Either a b = Left a | Right b deriving (Eq, Ord, Show, Read)
-
--- The first three constructors are the modes the file primitives know.
-data IOMode = ReadMode | WriteMode | AppendMode | ReadWriteMode
-              deriving (Eq, Ord, Enum, Show, Read)
-data ExitCode = ExitSuccess | ExitFailure Int deriving (Eq, Show)
+-- Read is written out below for these types: the derived readers spend a
+-- handful of local functions on every constructor.
+data Bool = False | True deriving (Eq, Ord, Enum, Bounded, Show)
+data Ordering = LT | EQ | GT deriving (Eq, Ord, Enum, Bounded, Show)
+data Maybe a = Nothing | Just a deriving (Eq, Ord, Show)
+data Either a b = Left a | Right b deriving (Eq, Ord, Show)
 
 -- A ratio is kept in lowest terms with a positive denominator.
 data Ratio a = a :% a
@@ -285,6 +287,22 @@ type ShowS    = String -> String
 type ReadS a  = String -> [(a, String)]
 type Rational = Ratio Integer
 type FilePath = String
+
+-- primIsLT, primIsLE, primIsGE, primIsGT :: Ordering -> Bool
+primIsLT LT = True
+primIsLT _  = False
+primIsLE GT = False
+primIsLE _  = True
+primIsGE LT = False
+primIsGE _  = True
+primIsGT GT = True
+primIsGT _  = False
+
+-- The value for each of the three outcomes of a comparison.
+-- primOrdCase :: a -> a -> a -> Ordering -> a
+primOrdCase lt _ _ LT = lt
+primOrdCase _ eq _ EQ = eq
+primOrdCase _ _ gt GT = gt
 
 -- ------------------------------------------------------------ primitives
 
@@ -299,6 +317,7 @@ primitive primPlusInt, primMinusInt, primMulInt :: Int -> Int -> Int
 primitive primQuotInt, primRemInt, primDivInt, primModInt :: Int -> Int -> Int
 primitive primQrmInt :: Int -> Int -> (Int, Int)
 primitive primNegInt :: Int -> Int
+primitive primEvenInt :: Int -> Bool
 primitive primEqChar :: Char -> Char -> Bool
 primitive primCmpChar :: Char -> Char -> Ordering
 primitive primCharToInt :: Char -> Int
@@ -309,6 +328,7 @@ primitive primCmpInteger :: Integer -> Integer -> Ordering
 primitive primPlusInteger, primMinusInteger, primMulInteger :: Integer -> Integer -> Integer
 primitive primQrmInteger :: Integer -> Integer -> (Integer, Integer)
 primitive primNegInteger :: Integer -> Integer
+primitive primEvenInteger :: Integer -> Bool
 primitive primIntToInteger :: Int -> Integer
 primitive primIntegerToInt :: Integer -> Int
 
@@ -337,69 +357,22 @@ primitive primShowsInt :: Int -> Int -> ShowS
 primitive primShowsInteger :: Int -> Integer -> ShowS
 primitive primShowsFlt "primShowsFloat" :: Int -> a -> ShowS
 
-primitive primArray :: [(a, b)] -> (a, a) -> (a -> Int) -> Array a b
-primitive primUpdate :: [(a, b)] -> Array a b -> (a -> Int) -> Array a b
-primitive primAccum :: [(a, c)] -> Array a b -> (b -> c -> b) -> (a -> Int) -> Array a b
-primitive primAccumArray :: [(a, c)] -> (a, a) -> b -> (b -> c -> b) -> (a -> Int) -> Array a b
-primitive primAmap :: (b -> c) -> Array a b -> Array a c
-primitive primSubscript :: ((a, a) -> a -> Int) -> Array a b -> a -> b
-primitive primBounds :: Array a b -> (a, a)
-primitive primElems :: Array a b -> [b]
-
 -- An action opened up: the action applied to its two continuations.
 primitive primRunIO "primUnsafeCoerce" :: IO a -> (IOError -> ()) -> (a -> ()) -> ()
 primitive primReturnIO "runitIO" :: a -> IO a
 primitive primBindIO "rbindIO" :: IO a -> (a -> IO b) -> IO b
 primitive fail "lunitIO" :: IOError -> IO a
 primitive catch "lbindIO" :: IO a -> (IOError -> IO a) -> IO a
+-- A collection on demand, at the Prelude module's own prompt.
 primitive primGC :: IO ()
-primitive getEnv :: String -> IO String
-primitive primSystem :: String -> IO Int
-primitive primArgc :: IO Int
-primitive primArgv :: Int -> IO String
-primitive getCh, getChar :: IO Char
+primitive getChar :: IO Char
 primitive putChar :: Char -> IO ()
 primitive putStr :: String -> IO ()
 primitive getContents :: IO String
 primitive primShowIOError :: IOError -> String
 primitive userError :: String -> IOError
-primitive isUserError, isIllegalOperation, isAlreadyExistsError, isDoesNotExistError,
-          isAlreadyInUseError, isFullError, isEOFError, isPermissionError :: IOError -> Bool
-primitive ioeGetHandle :: IOError -> Maybe Handle
-primitive ioeGetFileName :: IOError -> Maybe FilePath
-primitive stdin, stdout, stderr :: Handle
-primitive openFile, openBinaryFile :: FilePath -> IOMode -> IO Handle
-primitive hGetChar :: Handle -> IO Char
-primitive hPutChar :: Handle -> Char -> IO ()
-primitive hPutStr :: Handle -> String -> IO ()
-primitive hGetContents :: Handle -> IO String
-primitive hFlush, hClose :: Handle -> IO ()
-primitive hIsEOF, hIsOpen, hIsClosed, hIsReadable, hIsWritable :: Handle -> IO Bool
-primitive hGetPosn :: Handle -> IO Int
-primitive hSetPosn :: Handle -> Int -> IO ()
-primitive primEqHandle :: Handle -> Handle -> Bool
-primitive readFile, readBinaryFile :: FilePath -> IO String
-primitive writeFile, appendFile, writeBinaryFile, appendBinaryFile :: FilePath -> String -> IO ()
-primitive newRef :: a -> IO (Ref a)
-primitive getRef :: Ref a -> IO a
-primitive setRef :: Ref a -> a -> IO ()
-primitive eqRef :: Ref a -> Ref a -> Bool
-
-primitive primReturnST "STReturn" :: a -> ST s a
-primitive primBindST "STBind" :: ST s a -> (a -> ST s b) -> ST s b
-primitive interleaveST "STInter" :: ST s a -> ST s a
-primitive newVar "STNew" :: a -> ST s (MutVar s a)
-primitive readVar "STDeref" :: MutVar s a -> ST s a
-primitive writeVar "STAssign" :: MutVar s a -> a -> ST s ()
-primitive sameVar "STMutVarEq" :: MutVar s a -> MutVar s a -> Bool
-primitive unsafePtrEq "STEql" :: a -> a -> ST s Bool
-primitive unsafePtrToInt "STHash" :: a -> ST s Int
-primitive primNewArr "STNewArr" :: (a -> Int) -> (a, a) -> b -> ST s (MutArr s a b)
-primitive primReadArr "STReadArr" :: ((a, a) -> a -> Int) -> MutArr s a b -> a -> ST s b
-primitive primWriteArr "STWriteArr" :: ((a, a) -> a -> Int) -> MutArr s a b -> a -> b -> ST s ()
-primitive freezeArr "STFreeze" :: MutArr s a b -> ST s (Array a b)
-primitive boundsArr "STBounds" :: MutArr s a b -> (a, a)
-primitive sameArr "STArrEq" :: MutArr s a b -> MutArr s a b -> Bool
+primitive readFile :: FilePath -> IO String
+primitive writeFile, appendFile :: FilePath -> String -> IO ()
 
 -- ------------------------------------------------------------ Int
 
@@ -414,10 +387,10 @@ instance Num Int where
     (-)         = primMinusInt
     (*)         = primMulInt
     negate      = primNegInt
-    abs x       = if x < 0 then primNegInt x else x
-    signum x    = if x < 0 then -1 else if x == 0 then 0 else 1
+    abs x       = primAbsWith primNegInt x (primCmpInt x 0)
+    signum x    = primOrdCase (-1) 0 1 (primCmpInt x 0)
     fromInteger = primIntegerToInt
-    fromInt x   = x
+    fromInt     = id
 
 instance Real Int where
     toRational x = primIntToInteger x :% 1
@@ -428,41 +401,60 @@ instance Integral Int where
     div       = primDivInt
     mod       = primModInt
     quotRem   = primQrmInt
+    even      = primEvenInt
     toInteger = primIntToInteger
 
 instance Bounded Int where
     minBound = primMinInt
     maxBound = primMaxInt
 
--- The steps stop at the bound instead of wrapping round past it.
 instance Enum Int where
-    toEnum x         = x
-    fromEnum x       = x
-    enumFrom n       = enumFromTo n primMaxInt
-    enumFromThen n m = enumFromThenTo n m (if m >= n then primMaxInt else primMinInt)
-    enumFromTo n m
-      | n > m     = []
-      | n == m    = [n]
-      | otherwise = n : enumFromTo (n + 1) m
-    enumFromThenTo n n' m
-      | d > 0     = if n > m then [] else up n
-      | d == 0    = if n > m then [] else repeat n
-      | otherwise = if n < m then [] else down n
-      where d = n' - n
-            up x   = let y = x + d in x : (if y <= x || y > m then [] else up y)
-            down x = let y = x + d in x : (if y >= x || y < m then [] else down y)
-
-instance Ix Int where
-    range (m, n) = [m .. n]
-    index b i | inRange b i = i - fst b
-              | otherwise   = primIndexError
-    inRange (m, n) i = m <= i && i <= n
+    toEnum         = id
+    fromEnum       = id
+    enumFrom       = primIntFrom
+    enumFromThen   = primIntFromThen
+    enumFromTo     = primIntFromTo
+    enumFromThenTo = primIntFromThenTo
 
 instance Show Int where
     showsPrec = primShowsInt
 
 instance Read Int where
     readsPrec _ = readSigned readDec
+
+-- The enumerations of Int stop at the bound instead of wrapping round past
+-- it.  Each element costs a test and an addition: [n .. m] counts up until
+-- it meets m, and a step d goes on while the element is at most m - d (at
+-- least m - d downwards), a limit that lies between the first element and
+-- m and so is computed without overflow.
+-- primIntFrom :: Int -> [Int]
+primIntFrom n = primIntUpTo n primMaxInt
+
+-- primIntFromTo :: Int -> Int -> [Int]
+primIntFromTo n m = if primIsGT (primCmpInt n m) then [] else primIntUpTo n m
+
+-- primIntUpTo :: Int -> Int -> [Int]
+primIntUpTo n m = if primEqInt n m then [n] else n : primIntUpTo (primPlusInt n 1) m
+
+-- primIntFromThen :: Int -> Int -> [Int]
+primIntFromThen n n' = primIntFromThenTo n n' (if primIsLT (primCmpInt n' n) then primMinInt else primMaxInt)
+
+-- primIntFromThenTo :: Int -> Int -> Int -> [Int]
+primIntFromThenTo n n' m = primIntThenTo (if primIsLT (primCmpInt n' n) then primIsLT else primIsGT) n n' m
+
+-- beyond tells whether a comparison with m lies past m in the direction
+-- of the steps.
+primIntThenTo beyond n n' m
+  | beyond (primCmpInt n m)  = []
+  | beyond (primCmpInt n' m) = [n]
+  | otherwise                = primIntStep beyond (primMinusInt n' n) (primPlusInt (primMinusInt m n') n) n
+
+primIntStep beyond d lim x = if beyond (primCmpInt x lim) then [x] else x : primIntStep beyond d lim (primPlusInt x d)
+
+-- abs through the sign its comparison with zero gives.
+-- primAbsWith :: (a -> a) -> a -> Ordering -> a
+primAbsWith neg x LT = neg x
+primAbsWith _   x _  = x
 
 -- ------------------------------------------------------------ Integer
 
@@ -473,21 +465,22 @@ instance Ord Integer where
     compare = primCmpInteger
 
 instance Num Integer where
-    (+)           = primPlusInteger
-    (-)           = primMinusInteger
-    (*)           = primMulInteger
-    negate        = primNegInteger
-    abs x         = if x < 0 then primNegInteger x else x
-    signum x      = if x < 0 then -1 else if x == 0 then 0 else 1
-    fromInteger x = x
-    fromInt       = primIntToInteger
+    (+)         = primPlusInteger
+    (-)         = primMinusInteger
+    (*)         = primMulInteger
+    negate      = primNegInteger
+    abs x       = primAbsWith primNegInteger x (primCmpInteger x 0)
+    signum x    = primOrdCase (-1) 0 1 (primCmpInteger x 0)
+    fromInteger = id
+    fromInt     = primIntToInteger
 
 instance Real Integer where
     toRational x = x :% 1
 
 instance Integral Integer where
-    quotRem     = primQrmInteger
-    toInteger x = x
+    quotRem   = primQrmInteger
+    even      = primEvenInteger
+    toInteger = id
 
 instance Enum Integer where
     toEnum         = primIntToInteger
@@ -496,12 +489,6 @@ instance Enum Integer where
     enumFromThen   = primNumEnumFromThen
     enumFromTo     = primNumEnumFromTo
     enumFromThenTo = primNumEnumFromThenTo
-
-instance Ix Integer where
-    range (m, n) = [m .. n]
-    index b i | inRange b i = primIntegerToInt (i - fst b)
-              | otherwise   = primIndexError
-    inRange (m, n) i = m <= i && i <= n
 
 instance Show Integer where
     showsPrec = primShowsInteger
@@ -522,8 +509,8 @@ instance Num Float where
     (-)         = primFltMinus
     (*)         = primFltMul
     negate      = primFltNeg
-    abs x       = if x < 0 then primFltNeg x else x
-    signum x    = if x < 0 then -1 else if x == 0 then 0 else 1
+    abs         = primFltAbs
+    signum      = primFltSignum
     fromInteger = primFltFromInteger
     fromInt     = primFltFromInt
 
@@ -551,9 +538,9 @@ instance RealFrac Float where
     properFraction = primFloatProperFraction
 
 instance RealFloat Float where
-    floatRadix _  = primFltRadix
-    floatDigits _ = primFltDigits
-    floatRange _  = (primFltMinExp, primFltMaxExp)
+    floatRadix    = primFltRadixOf
+    floatDigits   = primFltDigitsOf
+    floatRange    = primFltRangeOf
     decodeFloat   = primFltDecode
     encodeFloat   = primFltEncode
 
@@ -584,8 +571,8 @@ instance Num Double where
     (-)         = primFltMinus
     (*)         = primFltMul
     negate      = primFltNeg
-    abs x       = if x < 0 then primFltNeg x else x
-    signum x    = if x < 0 then -1 else if x == 0 then 0 else 1
+    abs         = primFltAbs
+    signum      = primFltSignum
     fromInteger = primFltFromInteger
     fromInt     = primFltFromInt
 
@@ -595,7 +582,7 @@ instance Real Double where
 instance Fractional Double where
     (/)          = primFltDiv
     fromRational = primFloatOfRational
-    fromDouble x = x
+    fromDouble   = id
 
 instance Floating Double where
     pi   = primFltPi
@@ -613,9 +600,9 @@ instance RealFrac Double where
     properFraction = primFloatProperFraction
 
 instance RealFloat Double where
-    floatRadix _  = primFltRadix
-    floatDigits _ = primFltDigits
-    floatRange _  = (primFltMinExp, primFltMaxExp)
+    floatRadix    = primFltRadixOf
+    floatDigits   = primFltDigitsOf
+    floatRange    = primFltRangeOf
     decodeFloat   = primFltDecode
     encodeFloat   = primFltEncode
 
@@ -632,6 +619,14 @@ instance Show Double where
 
 instance Read Double where
     readsPrec _ = readSigned readFloat
+
+-- The members Float and Double share, written on the primitives alone so
+-- that they need no dictionary and both instances' slots hold them.
+primFltAbs x    = primAbsWith primFltNeg x (primFltCmp x (primFltFromInt 0))
+primFltSignum x = primOrdCase (primFltFromInt (-1)) (primFltFromInt 0) (primFltFromInt 1) (primFltCmp x (primFltFromInt 0))
+primFltRadixOf _  = primFltRadix
+primFltDigitsOf _ = primFltDigits
+primFltRangeOf _  = (primFltMinExp, primFltMaxExp)
 
 -- ------------------------------------------------------------ Ratio
 
@@ -680,9 +675,9 @@ instance (Integral a, Read a) => Read (Ratio a) where
 (%) :: Integral a => a -> a -> Ratio a
 x % y = primReduce (x * signum y) (abs y)
 
-primReduce :: Integral a => a -> a -> Ratio a
+-- primReduce :: Integral a => a -> a -> Ratio a
 primReduce x y | y == 0    = error "Ratio.%: zero denominator"
-           | otherwise = let d = gcd x y in (x `quot` d) :% (y `quot` d)
+               | otherwise = let d = gcd x y in (x `quot` d) :% (y `quot` d)
 
 -- ------------------------------------------------------------ Char
 
@@ -695,47 +690,42 @@ instance Ord Char where
 instance Enum Char where
     toEnum           = primIntToChar
     fromEnum         = primCharToInt
-    enumFrom c       = enumFromTo c '\255'
-    enumFromThen c d = enumFromThenTo c d (if d >= c then '\255' else '\0')
+    enumFrom c       = primCharFromTo c '\255'
+    enumFromThen c d = primCharFromThenTo c d (if primIsLT (primCmpChar d c) then '\0' else '\255')
+    enumFromTo       = primCharFromTo
+    enumFromThenTo   = primCharFromThenTo
 
 instance Bounded Char where
     minBound = '\0'
     maxBound = '\255'
 
-instance Ix Char where
-    range (c, d) = [c .. d]
-    index b i | inRange b i = primCharToInt i - primCharToInt (fst b)
-              | otherwise   = primIndexError
-    inRange (c, d) i = c <= i && i <= d
-
 instance Show Char where
     showsPrec _ '\'' = showString "'\\''"
     showsPrec _ c    = showChar '\'' . showLitChar c . showChar '\''
-    showList cs      = showChar '"' . showl cs
-      where showl ""       = showChar '"'
-            showl ('"':ds) = showString "\\\"" . showl ds
-            showl (d:ds)   = showLitChar d . showl ds
+    showList cs      = showChar '"' . primShowString cs
 
 instance Read Char where
-    readsPrec _ = readParen False
-                    (\r -> [ (c, t) | ('\'' : s, t) <- lex r, (c, "'") <- readLitChar s ])
-    readList = readParen False (\r -> [ (l, t) | ('"' : s, t) <- lex r, (l, _) <- readl s ])
-      where readl ('"' : s)       = [("", s)]
-            readl ('\\' : '&' : s) = readl s
-            readl s               = [ (c : cs, u) | (c, t) <- readLitChar s, (cs, u) <- readl t ]
+    readsPrec _ = readParen False primReadCharLit
+    readList    = readParen False primReadStringLit
+
+-- primCharFromTo :: Char -> Char -> [Char]
+primCharFromTo c d = map primIntToChar (primIntFromTo (primCharToInt c) (primCharToInt d))
+
+-- primCharFromThenTo :: Char -> Char -> Char -> [Char]
+primCharFromThenTo c d e = map primIntToChar (primIntFromThenTo (primCharToInt c) (primCharToInt d) (primCharToInt e))
 
 -- ------------------------------------------------------------ lists, unit, others
 
 instance Eq a => Eq [a] where
-    []     == []     = True
-    (x:xs) == (y:ys) = x == y && xs == ys
-    _      == _      = False
+    []       == []       = True
+    (x : xs) == (y : ys) = if x == y then xs == ys else False
+    _        == _        = False
 
 instance Ord a => Ord [a] where
-    compare []     []     = EQ
-    compare []     _      = LT
-    compare _      []     = GT
-    compare (x:xs) (y:ys) = primCompAux x y (compare xs ys)
+    compare []       []       = EQ
+    compare []       _        = LT
+    compare _        []       = GT
+    compare (x : xs) (y : ys) = primOrdCase LT (compare xs ys) GT (compare x y)
 
 instance Show a => Show [a] where
     showsPrec _ = showList
@@ -766,7 +756,19 @@ instance Show () where
     showsPrec _ () = showString "()"
 
 instance Read () where
-    readsPrec _ = readParen False (\r -> [ ((), t) | ("(", s) <- lex r, (")", t) <- lex s ])
+    readsPrec _ = readParen False primReadUnit
+
+instance Read Bool where
+    readsPrec _ = primReadNullary [("False", False), ("True", True)]
+
+instance Read Ordering where
+    readsPrec _ = primReadNullary [("LT", LT), ("EQ", EQ), ("GT", GT)]
+
+instance Read a => Read (Maybe a) where
+    readsPrec d s = primReadNullary [("Nothing", Nothing)] s ++ readParen (d > 9) (primReadApp "Just" Just) s
+
+instance (Read a, Read b) => Read (Either a b) where
+    readsPrec d s = readParen (d > 9) (primReadApp "Left" Left) s ++ readParen (d > 9) (primReadApp "Right" Right) s
 
 instance Functor Maybe where
     fmap f Nothing  = Nothing
@@ -785,18 +787,11 @@ instance MonadPlus Maybe where
     xs      `mplus` _  = xs
 
 instance Functor IO where
-    fmap f m = m >>= \x -> primReturnIO (f x)
+    fmap f m = m >>= (primReturnIO . f)
 
 instance Monad IO where
     (>>=)  = primBindIO
     return = primReturnIO
-
-instance Monad (ST s) where
-    (>>=)  = primBindST
-    return = primReturnST
-
-instance Eq Handle where
-    (==) = primEqHandle
 
 instance Show IOError where
     showsPrec _ e = showString (primShowIOError e)
@@ -807,16 +802,11 @@ undefined :: a
 undefined = error "Prelude.undefined"
 
 primCompAux :: Ord a => a -> a -> Ordering -> Ordering
-primCompAux x y o = case compare x y of
-                      EQ -> o
-                      c  -> c
+primCompAux x y o = primOrdCase LT o GT (compare x y)
 
 rangeSize :: Ix a => (a, a) -> Int
 rangeSize (l, h) | inRange (l, h) h = index (l, h) h + 1
                  | otherwise        = 0
-
-primIndexError :: a
-primIndexError = error "Ix.index: index out of range"
 
 showField :: Show a => String -> a -> ShowS
 showField f x = showString f . showString " = " . shows x
@@ -834,40 +824,56 @@ showParen b p = if b then showChar '(' . p . showChar ')' else p
 
 -- One lexeme of Haskell text, blanks before it skipped: an identifier, an
 -- operator, a number (with fraction and exponent), a character or string
--- literal (escapes kept as written) or a special character.  The empty
--- string gives the empty lexeme; text that starts no lexeme gives nothing.
+-- literal (escapes kept as written, a gap as \&) or a special character.
+-- The empty string gives the empty lexeme; text that starts no lexeme
+-- gives nothing.
 lex :: ReadS String
-lex ""          = [("", "")]
-lex (c:s)
-  | isSpace c   = lex (dropWhile isSpace s)
-lex ('\'':s)    = [ ('\'' : ch ++ "'", t) | (ch, '\'' : t) <- lexLitChar s, ch /= "'" ]
-lex ('"':s)     = [ ('"' : str, t) | (str, t) <- lexString s ]
-  where lexString ('"':u) = [("\"", u)]
-        lexString u       = [ (ch ++ str, w) | (ch, v) <- lexStrItem u, (str, w) <- lexString v ]
-        lexStrItem ('\\' : '&' : u) = [("\\&", u)]
-        lexStrItem ('\\' : d : u)
-          | isSpace d = [ ("\\&", v) | '\\' : v <- [dropWhile isSpace u] ]
-        lexStrItem u  = lexLitChar u
-lex (c:s)
-  | c `elem` ",;()[]{}_`" = [([c], s)]
-  | isSym c             = let (w, t) = span isSym s in [(c : w, t)]
-  | isAlpha c           = let (w, t) = span isIdChar s in [(c : w, t)]
-  | isDigit c           = let (ds, t) = span isDigit s in [ (c : ds ++ fe, u) | (fe, u) <- lexFracExp t ]
-  | otherwise           = []
-  where isSym x    = x `elem` "!@#$%&*+./<=>?\\^|:-~"
-        isIdChar x = isAlphanum x || x == '_' || x == '\''
-        lexFracExp ('.' : d : u)
-          | isDigit d = [ ('.' : ds ++ e, w) | (ds, v) <- lexDigits (d : u), (e, w) <- lexExp v ]
-        lexFracExp u = lexExp u
-        lexExp (e : u)
-          | e == 'e' || e == 'E' =
-              case [ (e : sg ++ ds, w) | (sg, v) <- sign u, (ds, w) <- lexDigits v ] of
-                []     -> [("", e : u)]
-                (x:_)  -> [x]
-        lexExp u = [("", u)]
-        sign ('-' : u) = [("-", u)]
-        sign ('+' : u) = [("+", u)]
-        sign u         = [("", u)]
+lex ""         = [("", "")]
+lex (c : s)
+  | isSpace c  = lex (dropWhile isSpace s)
+  | c == '\''  = [ ('\'' : ch ++ "'", t) | (ch, '\'' : t) <- lexLitChar s, ch /= "'" ]
+  | c == '"'   = primLexString "\"" s
+  | elem c ",;()[]{}_`" = [([c], s)]
+  | primIsSymbol c = let (w, t) = span primIsSymbol s in [(c : w, t)]
+  | isAlpha c  = let (w, t) = span primIsIdChar s in [(c : w, t)]
+  | isDigit c  = let (ds, t) = span isDigit s
+                     (fe, u) = primLexFraction t
+                 in [(c : ds ++ fe, u)]
+  | otherwise  = []
+
+-- primIsSymbol, primIsIdChar :: Char -> Bool
+primIsSymbol c = elem c "!@#$%&*+./<=>?\\^|:-~"
+primIsIdChar c = isAlphanum c || c == '_' || c == '\''
+
+-- The rest of a string literal, its text so far given: the whole text up
+-- to its closing quote, and what follows it.
+-- primLexString :: String -> ReadS String
+primLexString acc ('"' : u)        = [(reverse ('"' : acc), u)]
+primLexString acc ('\\' : '&' : u) = primLexString ('&' : '\\' : acc) u
+primLexString acc ('\\' : d : u)
+  | isSpace d = primLexGap acc (dropWhile isSpace u)
+primLexString acc u = [ p | (ch, v) <- lexLitChar u, p <- primLexString (reverse ch ++ acc) v ]
+
+-- A gap (blanks between two backslashes) is lexed as \&.
+-- primLexGap :: String -> ReadS String
+primLexGap acc ('\\' : v) = primLexString ('&' : '\\' : acc) v
+primLexGap _   _          = []
+
+-- The fraction and exponent after the digits of a number: the exponent
+-- only when digits follow its letter and sign.
+-- primLexFraction :: String -> (String, String)
+primLexFraction ('.' : d : u)
+  | isDigit d = let (ds, v) = span isDigit (d : u)
+                    (e, w)  = primLexExponent v
+                in ('.' : ds ++ e, w)
+primLexFraction u = primLexExponent u
+
+-- primLexExponent :: String -> (String, String)
+primLexExponent (e : u)
+  | (e == 'e' || e == 'E') && not (null ds) = (e : sg ++ ds, w)
+  where (sg, v) = if not (null u) && elem (head u) "+-" then splitAt 1 u else ("", u)
+        (ds, w) = span isDigit v
+primLexExponent u = ("", u)
 
 primPmInt :: Num a => Int -> a -> Bool
 primPmInt n x = fromInt n == x
@@ -887,7 +893,7 @@ primPmSub k n = n - fromInt k
 -- Runs an action at the top level; an I/O error nobody caught ends the
 -- program with the error's message.
 tarnIORun :: IO a -> ()
-tarnIORun m = primRunIO m (\e -> error (primShowIOError e)) (\_ -> ())
+tarnIORun m = primRunIO m (error . primShowIOError) (const ())
 
 tarnPutStr :: String -> IO ()
 tarnPutStr = putStr
@@ -954,8 +960,7 @@ succ x = toEnum (fromEnum x + 1)
 pred x = toEnum (fromEnum x - 1)
 
 until :: (a -> Bool) -> (a -> a) -> a -> a
-until p f x | p x       = x
-            | otherwise = until p f (f x)
+until p f x = if p x then x else until p f (f x)
 
 -- ------------------------------------------------------------ numeric functions
 
@@ -964,21 +969,25 @@ subtract = flip (-)
 
 gcd :: Integral a => a -> a -> a
 gcd x y | x == 0 && y == 0 = error "Prelude.gcd: gcd 0 0 is undefined"
-        | otherwise        = gcd' (abs x) (abs y)
-  where gcd' a b = if b == 0 then a else gcd' b (a `rem` b)
+        | otherwise        = primGcd (abs x) (abs y)
+
+-- primGcd :: Integral a => a -> a -> a
+primGcd a b = if b == 0 then a else primGcd b (a `rem` b)
 
 lcm :: Integral a => a -> a -> a
 lcm x y | x == 0 || y == 0 = 0
         | otherwise        = abs ((x `quot` gcd x y) * y)
 
 (^) :: (Num a, Integral b) => a -> b -> a
-x ^ n | n > 0     = power x (n - 1) x
+x ^ n | n > 0     = primPower x (n - 1) x
       | n == 0    = 1
       | otherwise = error "Prelude.^: negative exponent"
-  where -- power b k acc is acc * b ^ k, by repeated squaring
-        power b k acc | k == 0    = acc
-                      | even k    = power (b * b) (k `quot` 2) acc
-                      | otherwise = power b (k - 1) (b * acc)
+
+-- primPower b k acc is acc * b ^ k, by repeated squaring.
+-- primPower :: (Num a, Integral b) => a -> b -> a -> a
+primPower b k acc | k == 0    = acc
+                  | even k    = primPower (b * b) (k `quot` 2) acc
+                  | otherwise = primPower b (k - 1) (b * acc)
 
 (^^) :: (Fractional a, Integral b) => a -> b -> a
 x ^^ n = if n >= 0 then x ^ n else recip (x ^ negate n)
@@ -991,130 +1000,146 @@ fromRealFrac x = fromRational (toRational x)
 
 atan2 :: RealFloat a => a -> a -> a
 atan2 y x
-  | x > 0           = atan (y / x)
-  | x == 0 && y > 0 = pi / 2
-  | x < 0 && y > 0  = pi + atan (y / x)
-  | y < 0           = negate (atan2 (negate y) x)
-  | y == 0 && x < 0 = pi
-  | otherwise       = y
+  | x > 0     = atan (y / x)
+  | y > 0     = if x == 0 then pi / 2 else pi + atan (y / x)
+  | y < 0     = negate (atan2 (negate y) x)
+  | x < 0     = pi
+  | otherwise = y
 
-primNumEnumFrom :: Real a => a -> [a]
+-- primNumEnumFrom :: Real a => a -> [a]
 primNumEnumFrom n = n : primNumEnumFrom (n + 1)
 
-primNumEnumFromThen :: Real a => a -> a -> [a]
+-- primNumEnumFromThen :: Real a => a -> a -> [a]
 primNumEnumFromThen n m = n : primNumEnumFromThen m (m + m - n)
 
-primNumEnumFromTo :: Real a => a -> a -> [a]
+-- primNumEnumFromTo :: Real a => a -> a -> [a]
 primNumEnumFromTo n m = takeWhile (<= m) (primNumEnumFrom n)
 
-primNumEnumFromThenTo :: Real a => a -> a -> a -> [a]
+-- primNumEnumFromThenTo :: Real a => a -> a -> a -> [a]
 primNumEnumFromThenTo n n' m
   | n' >= n   = takeWhile (<= m) (primNumEnumFromThen n n')
   | otherwise = takeWhile (>= m) (primNumEnumFromThen n n')
 
-primRationalOfFloat :: RealFloat a => a -> Rational
-primRationalOfFloat x = let (m, e) = decodeFloat x
+-- primRationalOfFloat :: a -> Rational
+primRationalOfFloat x = let (m, e) = primFltDecode x
                         in if e >= 0 then (m * 2 ^ e) :% 1 else m % (2 ^ negate e)
 
-primFloatOfRational :: RealFloat a => Rational -> a
-primFloatOfRational (n :% d) = fromInteger n / fromInteger d
+-- primFloatOfRational :: Rational -> a
+primFloatOfRational (n :% d) = primFltDiv (primFltFromInteger n) (primFltFromInteger d)
 
-primFloatProperFraction :: (RealFloat a, Integral b) => a -> (b, a)
+-- primFloatProperFraction :: Integral b => a -> (b, a)
 primFloatProperFraction x
-  | e >= 0    = (fromInteger m * 2 ^ e, 0)
-  | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, encodeFloat r e)
-  where (m, e) = decodeFloat x
+  | e >= 0    = (fromInteger m * 2 ^ e, primFltFromInt 0)
+  | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, primFltEncode r e)
+  where (m, e) = primFltDecode x
 
 -- ------------------------------------------------------------ lists
 
 map :: (a -> b) -> [a] -> [b]
-map f []     = []
-map f (x:xs) = f x : map f xs
+map f []       = []
+map f (x : xs) = f x : map f xs
 
 (++) :: [a] -> [a] -> [a]
-[]     ++ ys = ys
-(x:xs) ++ ys = x : (xs ++ ys)
+[]       ++ ys = ys
+(x : xs) ++ ys = x : (xs ++ ys)
 
 filter :: (a -> Bool) -> [a] -> [a]
-filter p xs = [ x | x <- xs, p x ]
+filter p []       = []
+filter p (x : xs) = if p x then x : filter p xs else filter p xs
 
 concat :: [[a]] -> [a]
-concat = foldr (++) []
+concat []         = []
+concat (xs : xss) = xs ++ concat xss
 
 concatMap :: (a -> [b]) -> [a] -> [b]
-concatMap f = foldr ((++) . f) []
+concatMap f []       = []
+concatMap f (x : xs) = f x ++ concatMap f xs
 
 head :: [a] -> a
-head (x:_) = x
-head []    = error "Prelude.head: empty list"
+head (x : _) = x
+head []      = error "Prelude.head: empty list"
 
 last :: [a] -> a
-last [x]    = x
-last (_:xs) = last xs
-last []     = error "Prelude.last: empty list"
+last [x]      = x
+last (_ : xs) = last xs
+last []       = error "Prelude.last: empty list"
 
 tail :: [a] -> [a]
-tail (_:xs) = xs
-tail []     = error "Prelude.tail: empty list"
+tail (_ : xs) = xs
+tail []       = error "Prelude.tail: empty list"
 
 init :: [a] -> [a]
-init [x]    = []
-init (x:xs) = x : init xs
-init []     = error "Prelude.init: empty list"
+init [x]      = []
+init (x : xs) = x : init xs
+init []       = error "Prelude.init: empty list"
 
 null :: [a] -> Bool
 null [] = True
 null _  = False
 
+-- The count is kept evaluated, so that a long list leaves no chain of
+-- suspended additions that only a deeper stack than the machine's could
+-- evaluate.
 length :: [a] -> Int
-length = primFoldlStrict (\n _ -> n + 1) 0
+length xs = primLength 0 xs
+
+-- primLength :: Int -> [a] -> Int
+primLength n []       = n
+primLength n (_ : xs) = let n' = primPlusInt n 1 in primSeq n' (primLength n' xs)
 
 (!!) :: [a] -> Int -> a
-(x:xs) !! n | n == 0 = x
-            | n > 0  = xs !! (n - 1)
-_      !! _          = error "Prelude.!!: index too large or negative"
+[] !! _ = primIndexError
+xs !! n = if primIsLT (primCmpInt n 0) then primIndexError else primIndex xs n
+
+-- primIndex :: [a] -> Int -> a
+primIndex (x : xs) n = if primEqInt n 0 then x else primIndex xs (primMinusInt n 1)
+primIndex []       _ = primIndexError
+
+-- primIndexError :: a
+primIndexError = error "Prelude.!!: index too large or negative"
 
 foldl :: (a -> b -> a) -> a -> [b] -> a
-foldl f z []     = z
-foldl f z (x:xs) = foldl f (f z x) xs
+foldl f z []       = z
+foldl f z (x : xs) = foldl f (f z x) xs
 
--- foldl with the accumulator evaluated at each step, so that a long list
--- does not leave a chain of suspended operations that only a deeper stack
--- than the machine's could evaluate.
-primFoldlStrict :: Eval a => (a -> b -> a) -> a -> [b] -> a
-primFoldlStrict f z []     = z
-primFoldlStrict f z (x:xs) = let z' = f z x in z' `seq` primFoldlStrict f z' xs
+-- foldl with the accumulator evaluated at each step (see length).  Every
+-- type can be evaluated, so the evaluation needs no Eval constraint.
+-- primFoldlStrict :: (a -> b -> a) -> a -> [b] -> a
+primFoldlStrict f z []       = z
+primFoldlStrict f z (x : xs) = let z' = f z x in primSeq z' (primFoldlStrict f z' xs)
 
 foldl1 :: (a -> a -> a) -> [a] -> a
-foldl1 f (x:xs) = foldl f x xs
-foldl1 _ []     = error "Prelude.foldl1: empty list"
+foldl1 f (x : xs) = foldl f x xs
+foldl1 _ []       = error "Prelude.foldl1: empty list"
 
 scanl :: (a -> b -> a) -> a -> [b] -> [a]
-scanl f q xs = q : (case xs of
-                      []   -> []
-                      y:ys -> scanl f (f q y) ys)
+scanl f q xs = q : primScanl f q xs
+
+-- primScanl :: (a -> b -> a) -> a -> [b] -> [a]
+primScanl f q []       = []
+primScanl f q (y : ys) = scanl f (f q y) ys
 
 scanl1 :: (a -> a -> a) -> [a] -> [a]
-scanl1 f (x:xs) = scanl f x xs
-scanl1 _ []     = []
+scanl1 f (x : xs) = scanl f x xs
+scanl1 _ []       = []
 
 foldr :: (a -> b -> b) -> b -> [a] -> b
-foldr f z []     = z
-foldr f z (x:xs) = f x (foldr f z xs)
+foldr f z []       = z
+foldr f z (x : xs) = f x (foldr f z xs)
 
 foldr1 :: (a -> a -> a) -> [a] -> a
-foldr1 f [x]    = x
-foldr1 f (x:xs) = f x (foldr1 f xs)
-foldr1 _ []     = error "Prelude.foldr1: empty list"
+foldr1 f [x]      = x
+foldr1 f (x : xs) = f x (foldr1 f xs)
+foldr1 _ []       = error "Prelude.foldr1: empty list"
 
 scanr :: (a -> b -> b) -> b -> [a] -> [b]
-scanr f q0 []     = [q0]
-scanr f q0 (x:xs) = let qs = scanr f q0 xs in f x (head qs) : qs
+scanr f q0 []       = [q0]
+scanr f q0 (x : xs) = let qs = scanr f q0 xs in f x (head qs) : qs
 
 scanr1 :: (a -> a -> a) -> [a] -> [a]
-scanr1 f [x]    = [x]
-scanr1 f (x:xs) = let qs = scanr1 f xs in f x (head qs) : qs
-scanr1 _ []     = []
+scanr1 f [x]      = [x]
+scanr1 f (x : xs) = let qs = scanr1 f xs in f x (head qs) : qs
+scanr1 _ []       = []
 
 iterate :: (a -> a) -> a -> [a]
 iterate f x = x : iterate f (f x)
@@ -1129,90 +1154,97 @@ cycle :: [a] -> [a]
 cycle [] = error "Prelude.cycle: empty list"
 cycle xs = ys where ys = xs ++ ys
 
+-- take and drop count down to 1 with one test an element.
 take, drop :: Int -> [a] -> [a]
-take n _ | n <= 0 = []
-take _ []         = []
-take n (x:xs)     = x : take (n - 1) xs
-drop n xs | n <= 0 = xs
-drop _ []          = []
-drop n (_:xs)      = drop (n - 1) xs
+take n xs = if primIsLE (primCmpInt n 0) then [] else primTake n xs
+drop n xs = if primIsLE (primCmpInt n 0) then xs else primDrop n xs
+
+-- primTake, primDrop :: Int -> [a] -> [a]
+primTake n []       = []
+primTake n (x : xs) = if primEqInt n 1 then [x] else x : primTake (primMinusInt n 1) xs
+primDrop n []       = []
+primDrop n (_ : xs) = if primEqInt n 1 then xs else primDrop (primMinusInt n 1) xs
 
 splitAt :: Int -> [a] -> ([a], [a])
 splitAt n xs = (take n xs, drop n xs)
 
 takeWhile, dropWhile :: (a -> Bool) -> [a] -> [a]
-takeWhile p [] = []
-takeWhile p (x:xs)
-  | p x       = x : takeWhile p xs
-  | otherwise = []
-dropWhile p [] = []
-dropWhile p xs@(x:xs')
-  | p x       = dropWhile p xs'
-  | otherwise = xs
+takeWhile p []       = []
+takeWhile p (x : xs) = if p x then x : takeWhile p xs else []
+dropWhile p []          = []
+dropWhile p xs@(x : xs') = if p x then dropWhile p xs' else xs
 
 span, break :: (a -> Bool) -> [a] -> ([a], [a])
-span p [] = ([], [])
-span p xs@(x:xs')
+span p []           = ([], [])
+span p xs@(x : xs')
   | p x       = let (ys, zs) = span p xs' in (x : ys, zs)
   | otherwise = ([], xs)
-break p = span (not . p)
+break p []           = ([], [])
+break p xs@(x : xs')
+  | p x       = ([], xs)
+  | otherwise = let (ys, zs) = break p xs' in (x : ys, zs)
 
 lines :: String -> [String]
 lines "" = []
-lines s  = let (l, s') = break (== '\n') s
-           in l : case s' of
-                    []      -> []
-                    (_:s'') -> lines s''
+lines s  = let (l, s') = break (primEqChar '\n') s in l : primLinesAfter s'
+
+-- primLinesAfter :: String -> [String]
+primLinesAfter []       = []
+primLinesAfter (_ : s') = lines s'
 
 words :: String -> [String]
-words s = case dropWhile isSpace s of
-            "" -> []
-            s' -> let (w, s'') = break isSpace s' in w : words s''
+words s = primWords (dropWhile isSpace s)
+
+-- primWords :: String -> [String]
+primWords "" = []
+primWords s  = let (w, s') = break isSpace s in w : words s'
 
 unlines :: [String] -> String
-unlines = concatMap (++ "\n")
+unlines []       = ""
+unlines (l : ls) = l ++ '\n' : unlines ls
 
 unwords :: [String] -> String
-unwords [] = ""
-unwords ws = foldr1 (\w s -> w ++ ' ' : s) ws
+unwords []       = ""
+unwords [w]      = w
+unwords (w : ws) = w ++ ' ' : unwords ws
 
 reverse :: [a] -> [a]
-reverse = foldl (flip (:)) []
+reverse l = primReverseOnto l []
+
+-- primReverseOnto :: [a] -> [a] -> [a]
+primReverseOnto []       a = a
+primReverseOnto (x : xs) a = primReverseOnto xs (x : a)
 
 and, or :: [Bool] -> Bool
-and = foldr (&&) True
-or  = foldr (||) False
+and []       = True
+and (x : xs) = if x then and xs else False
+or []        = False
+or (x : xs)  = if x then True else or xs
 
 any, all :: (a -> Bool) -> [a] -> Bool
-any p = or . map p
-all p = and . map p
+any p []       = False
+any p (x : xs) = if p x then True else any p xs
+all p []       = True
+all p (x : xs) = if p x then all p xs else False
 
 elem, notElem :: Eq a => a -> [a] -> Bool
-elem x    = any (== x)
-notElem x = all (/= x)
+elem x []       = False
+elem x (y : ys) = if y == x then True else elem x ys
+notElem x ys    = if elem x ys then False else True
 
 lookup :: Eq a => a -> [(a, b)] -> Maybe b
-lookup k []            = Nothing
-lookup k ((k', v):kvs) = if k == k' then Just v else lookup k kvs
+lookup k []              = Nothing
+lookup k ((k', v) : kvs) = if k == k' then Just v else lookup k kvs
 
 sum, product :: Num a => [a] -> a
 sum     = primFoldlStrict (+) 0
 product = primFoldlStrict (*) 1
 
 maximum, minimum :: Ord a => [a] -> a
-maximum []     = error "Prelude.maximum: empty list"
-maximum (x:xs) = primExtreme True x xs
-minimum []     = error "Prelude.minimum: empty list"
-minimum (x:xs) = primExtreme False x xs
-
--- The greatest (True) or least (False) element, chosen as max and min
--- choose.  Each comparison is made as the list is walked, so that a long
--- list leaves no chain of suspended max or min applications, which only a
--- deeper stack than the machine's could evaluate.
-primExtreme :: Ord a => Bool -> a -> [a] -> a
-primExtreme greatest m []     = m
-primExtreme greatest m (y:ys) = if (m <= y) == greatest then primExtreme greatest y ys
-                                                        else primExtreme greatest m ys
+maximum []       = error "Prelude.maximum: empty list"
+maximum (x : xs) = primFoldlStrict max x xs
+minimum []       = error "Prelude.minimum: empty list"
+minimum (x : xs) = primFoldlStrict min x xs
 
 zip :: [a] -> [b] -> [(a, b)]
 zip = zipWith (,)
@@ -1221,43 +1253,49 @@ zip3 :: [a] -> [b] -> [c] -> [(a, b, c)]
 zip3 = zipWith3 (,,)
 
 zipWith :: (a -> b -> c) -> [a] -> [b] -> [c]
-zipWith f (a:as) (b:bs) = f a b : zipWith f as bs
-zipWith _ _      _      = []
+zipWith f (a : as) (b : bs) = f a b : zipWith f as bs
+zipWith _ _        _        = []
 
 zipWith3 :: (a -> b -> c -> d) -> [a] -> [b] -> [c] -> [d]
-zipWith3 f (a:as) (b:bs) (c:cs) = f a b c : zipWith3 f as bs cs
-zipWith3 _ _      _      _      = []
+zipWith3 f (a : as) (b : bs) (c : cs) = f a b c : zipWith3 f as bs cs
+zipWith3 _ _        _        _        = []
 
 unzip :: [(a, b)] -> ([a], [b])
-unzip = foldr (\(a, b) ~(as, bs) -> (a : as, b : bs)) ([], [])
+unzip []            = ([], [])
+unzip ((a, b) : ps) = let (as, bs) = unzip ps in (a : as, b : bs)
 
 unzip3 :: [(a, b, c)] -> ([a], [b], [c])
-unzip3 = foldr (\(a, b, c) ~(as, bs, cs) -> (a : as, b : bs, c : cs)) ([], [], [])
+unzip3 []               = ([], [], [])
+unzip3 ((a, b, c) : ps) = let (as, bs, cs) = unzip3 ps in (a : as, b : bs, c : cs)
 
 -- ------------------------------------------------------------ characters
 
-isSpace, isUpper, isLower, isAlpha, isDigit,
-  isAlphanum, isOctDigit, isHexDigit :: Char -> Bool
-isSpace c    = c == ' ' || c >= '\t' && c <= '\r'
-isUpper c    = c >= 'A' && c <= 'Z'
-isLower c    = c >= 'a' && c <= 'z'
+isSpace, isUpper, isLower, isAlpha, isDigit, isAlphanum, isOctDigit, isHexDigit :: Char -> Bool
+isSpace ' '  = True
+isSpace '\t' = True
+isSpace '\n' = True
+isSpace '\r' = True
+isSpace '\f' = True
+isSpace '\v' = True
+isSpace _    = False
+isUpper c    = primCharIn 'A' 'Z' c
+isLower c    = primCharIn 'a' 'z' c
 isAlpha c    = isUpper c || isLower c
-isDigit c    = c >= '0' && c <= '9'
+isDigit c    = primCharIn '0' '9' c
 isAlphanum c = isAlpha c || isDigit c
-isOctDigit c = c >= '0' && c <= '7'
-isHexDigit c = isDigit c || c >= 'A' && c <= 'F' || c >= 'a' && c <= 'f'
+isOctDigit c = primCharIn '0' '7' c
+isHexDigit c = isDigit c || primCharIn 'A' 'F' c || primCharIn 'a' 'f' c
 
-ord :: Char -> Int
-ord = primCharToInt
-
-chr :: Int -> Char
-chr = primIntToChar
+-- Whether c lies in the range from lo to hi, compared on the primitive
+-- directly rather than through the class.
+-- primCharIn :: Char -> Char -> Char -> Bool
+primCharIn lo hi c = if primIsLT (primCmpChar c lo) then False else primIsLE (primCmpChar c hi)
 
 digitToInt :: Char -> Int
 digitToInt c
-  | isDigit c            = ord c - ord '0'
-  | c >= 'a' && c <= 'f' = ord c - ord 'a' + 10
-  | c >= 'A' && c <= 'F' = ord c - ord 'A' + 10
+  | isDigit c            = primCharToInt c - 48
+  | primCharIn 'a' 'f' c = primCharToInt c - 87
+  | primCharIn 'A' 'F' c = primCharToInt c - 55
   | otherwise            = error "Char.digitToInt: not a digit"
 
 -- ------------------------------------------------------------ showing and reading
@@ -1278,67 +1316,117 @@ reads :: Read a => ReadS a
 reads = readsPrec 0
 
 read :: Read a => String -> a
-read s = case [ x | (x, t) <- reads s, ("", "") <- lex t ] of
-           [x] -> x
-           []  -> error "Prelude.read: no parse"
-           _   -> error "Prelude.read: ambiguous parse"
+read s = primReadResult (primReadsAll s)
+
+-- primReadResult :: [a] -> a
+primReadResult [x] = x
+primReadResult []  = error "Prelude.read: no parse"
+primReadResult _   = error "Prelude.read: ambiguous parse"
+
+-- The readings of the whole text, blanks after it allowed.
+-- primReadsAll :: Read a => String -> [a]
+primReadsAll s = [ x | (x, t) <- reads s, ("", "") <- lex t ]
+
+-- The rest of a list after its first element.
+-- primShowRest :: (a -> ShowS) -> [a] -> ShowS
+primShowRest _  []       = showChar ']'
+primShowRest sh (y : ys) = showChar ',' . sh y . primShowRest sh ys
+
+-- The items of a list after its "[", each read with rd.
+-- primReadList :: ReadS a -> ReadS [a]
+primReadList rd r = [ pr | ("[", s) <- lex r, pr <- primReadClose s ++ primReadItems rd s ]
+
+-- primReadItems :: ReadS a -> ReadS [a]
+primReadItems rd s = [ (x : xs, u) | (x, t) <- rd s, (xs, u) <- primReadMore rd t ]
+
+-- primReadMore :: ReadS a -> ReadS [a]
+primReadMore rd s = primReadClose s ++ [ p | (",", t) <- lex s, p <- primReadItems rd t ]
+
+-- primReadClose :: ReadS [a]
+primReadClose s = [ ([], t) | ("]", t) <- lex s ]
+
+-- primReadUnit :: ReadS ()
+primReadUnit r = [ ((), t) | ("(", s) <- lex r, (")", t) <- lex s ]
+
+-- A constructor without arguments, by its name in the table.
+-- primReadNullary :: [(String, a)] -> ReadS a
+primReadNullary table = readParen False (\r -> [ (x, t) | (tok, t) <- lex r, (name, x) <- table, tok == name ])
+
+-- A constructor of one argument, applied.
+-- primReadApp :: Read a => String -> (a -> b) -> ReadS b
+primReadApp name k r = [ (k x, u) | (tok, t) <- lex r, tok == name, (x, u) <- readsPrec 10 t ]
+
+-- primReadCharLit :: ReadS Char
+primReadCharLit r = [ (c, t) | ('\'' : s, t) <- lex r, (c, "'") <- readLitChar s ]
+
+-- primReadStringLit :: ReadS String
+primReadStringLit r = [ (primDecodeString s, t) | ('"' : s, t) <- lex r ]
+
+-- The characters of a string literal that lex has accepted, from the text
+-- after its opening quote.
+-- primDecodeString :: String -> String
+primDecodeString ('"' : _)        = ""
+primDecodeString ('\\' : '&' : s) = primDecodeString s
+primDecodeString s                = primDecodeNext (readLitChar s)
+
+-- primDecodeNext :: [(Char, String)] -> String
+primDecodeNext ((c, t) : _) = c : primDecodeString t
+primDecodeNext []           = ""
 
 -- The names of the control characters, by code, as escapes write them.
-primAsciiTab :: [String]
+-- primAsciiTab :: [String]
 primAsciiTab = words "NUL SOH STX ETX EOT ENQ ACK BEL BS HT LF VT FF CR SO SI DLE DC1 DC2 DC3 DC4 NAK SYN ETB CAN EM SUB ESC FS GS RS US SP"
 
--- A character as it is written inside a literal.
+-- A character as it is written inside a literal.  A numeric escape
+-- followed by a digit, and \SO followed by H, are closed with \&.
 showLitChar :: Char -> ShowS
-showLitChar c
-  | c > '\DEL'  = showChar '\\' . protectEsc isDigit (shows (ord c))
-  | c == '\DEL' = showString "\\DEL"
-  | c == '\\'   = showString "\\\\"
-  | c >= ' '    = showChar c
-  | c == '\SO'  = protectEsc (== 'H') (showString "\\SO")
-  | otherwise   = case lookup c (zip "\a\b\f\n\r\t\v" "abfnrtv") of
-                    Just e  -> showChar '\\' . showChar e
-                    Nothing -> showString ('\\' : primAsciiTab !! ord c)
-  where protectEsc p f = f . cont p
-        cont p s@(d:_) | p d = "\\&" ++ s
-        cont _ s             = s
+showLitChar c s
+  | c > '\DEL'  = '\\' : primShowsInt 0 (primCharToInt c) (primProtectEsc isDigit s)
+  | c == '\DEL' = "\\DEL" ++ s
+  | c == '\\'   = "\\\\" ++ s
+  | c >= ' '    = c : s
+  | c == '\SO'  = "\\SO" ++ primProtectEsc (primEqChar 'H') s
+  | otherwise   = '\\' : maybe (primAsciiTab !! primCharToInt c) (: []) (lookup c (zip "\a\b\f\n\r\t\v" "abfnrtv")) ++ s
+
+-- primProtectEsc :: (Char -> Bool) -> ShowS
+primProtectEsc p s@(d : _) | p d = "\\&" ++ s
+primProtectEsc _ s               = s
+
+-- The characters of a string in a string literal.
+-- primShowString :: String -> ShowS
+primShowString ""         = showChar '"'
+primShowString ('"' : cs) = showString "\\\"" . primShowString cs
+primShowString (c : cs)   = showLitChar c . primShowString cs
 
 -- One character of a literal, escapes decoded; the rest of the text.
 readLitChar :: ReadS Char
-readLitChar ('\\' : s) = readEsc s
-  where readEsc (c : t)
-          | c `elem` "abfnrtv\\\"'" = [(escape c, t)]
-        readEsc ('^' : c : t)
-          | c >= '@' && c <= '_'    = [(chr (ord c - 64), t)]
-        readEsc t@(d : _)
-          | isDigit d               = [ (chr n, u) | (n, u) <- readDec t ]
-        readEsc ('o' : t)           = [ (chr n, u) | (n, u) <- readOct t ]
-        readEsc ('x' : t)           = [ (chr n, u) | (n, u) <- readHex t ]
-        readEsc t@(c : _)
-          | isUpper c               = case [ (chr i, drop (length m) t) | (i, m) <- mnemonics, m == take (length m) t ] of
-                                        []      -> []
-                                        (x : _) -> [x]
-        readEsc _                   = []
-        escape c = case lookup c (zip "abfnrtv" "\a\b\f\n\r\t\v") of
-                     Just e  -> e
-                     Nothing -> c
-        -- the three-letter names first, so that SOH is not read as SO and H
-        mnemonics = let table = (127, "DEL") : zip [0 ..] primAsciiTab
-                    in [ e | e@(_, m) <- table, length m == 3 ] ++ [ e | e@(_, m) <- table, length m < 3 ]
+readLitChar ('\\' : s) = primReadEscape s
 readLitChar (c : s)    = [(c, s)]
 readLitChar []         = []
+
+-- primReadEscape :: ReadS Char
+primReadEscape ('^' : c : t)
+  | c >= '@' && c <= '_' = [(primIntToChar (primCharToInt c - 64), t)]
+primReadEscape ('o' : t) = map primCodeChar (readOct t)
+primReadEscape ('x' : t) = map primCodeChar (readHex t)
+primReadEscape s@(c : t)
+  | isDigit c = map primCodeChar (readDec s)
+  -- The names are tried in code order, so SOH is found before SO.
+  | isUpper c = take 1 [ (primIntToChar i, drop (length m) s)
+                       | (m, i) <- zip primAsciiTab [0 ..] ++ [("DEL", 127)], m == take (length m) s ]
+  | otherwise = zip (maybe "" (: []) (lookup c (zip "abfnrtv\\\"'" "\a\b\f\n\r\t\v\\\"'"))) [t]
+primReadEscape [] = []
+
+-- primCodeChar :: (Int, String) -> (Char, String)
+primCodeChar (n, s) = (primIntToChar n, s)
 
 lexLitChar :: ReadS String
 lexLitChar s = [ (take (length s - length t) s, t) | (_, t) <- readLitChar s ]
 
-lexDigits :: ReadS String
-lexDigits s = case span isDigit s of
-                ("", _) -> []
-                dt      -> [dt]
-
 readSigned :: Real a => ReadS a -> ReadS a
 readSigned readPos = readParen False readSgn
-  where readSgn r  = readNum r ++ [ (negate x, t) | ("-", s) <- lex r, (x, t) <- readNum s ]
-        readNum r  = [ (n, s) | (str, s) <- lex r, (n, "") <- readPos str ]
+  where readSgn r = readNum r ++ [ (negate x, t) | ("-", s) <- lex r, (x, t) <- readNum s ]
+        readNum r = [ (n, s) | (str, s) <- lex r, (n, "") <- readPos str ]
 
 readInt :: Integral a => a -> (Char -> Bool) -> (Char -> Int) -> ReadS a
 readInt radix isDig digToInt s =
@@ -1351,40 +1439,52 @@ readDec = readInt 10 isDigit digitToInt
 readOct = readInt 8 isOctDigit digitToInt
 readHex = readInt 16 isHexDigit digitToInt
 
+-- A number as lex gives it: digits, then perhaps a fraction and an
+-- exponent.  Its value is computed exactly and rounded once.
 readFloat :: RealFloat a => ReadS a
-readFloat r = [ (fromRational ((n % 1) * 10 ^^ (k - length fs)), u)
-              | (ds, s) <- lexDigits r, (fs, t) <- fraction s, (n, _) <- readDec (ds ++ fs), (k, u) <- expo t ]
-  where fraction ('.' : s) = lexDigits s
-        fraction s         = [("", s)]
-        expo (e : s) | e == 'e' || e == 'E' = case s of
-                                                '-' : t -> [ (negate k, u) | (k, u) <- readDec t ]
-                                                '+' : t -> readDec t
-                                                _       -> readDec s
-        expo s             = [(0, s)]
+readFloat r = [ primFloatOf ds s | (ds, s) <- [span isDigit r], not (null ds) ]
+
+-- primFloatOf :: RealFloat a => String -> String -> (a, String)
+primFloatOf ds s = (fromRational ((n % 1) * 10 ^^ (k - length fs)), u)
+  where (fs, t) = primFractionDigits s
+        (k, u)  = primExponentValue t
+        n       = fst (head (readDec (ds ++ fs)))
+
+-- primFractionDigits :: String -> (String, String)
+primFractionDigits ('.' : d : s)
+  | isDigit d = span isDigit (d : s)
+primFractionDigits s = ("", s)
+
+-- The exponent of a number lex has accepted: a letter, perhaps a sign,
+-- and digits.
+-- primExponentValue :: String -> (Int, String)
+primExponentValue (e : s) | e == 'e' || e == 'E' = primSignedValue s
+primExponentValue s = (0, s)
+
+-- primSignedValue :: String -> (Int, String)
+primSignedValue ('-' : s) = let (k, t) = primSignedValue s in (negate k, t)
+primSignedValue ('+' : s) = primSignedValue s
+primSignedValue s         = head (readDec s ++ [(0, s)])
 
 -- ------------------------------------------------------------ monads
 
--- accumulate collects the results; sequence (and its other name
--- sequence_) runs the actions for their effects only.
+-- accumulate collects the results; sequence runs the actions for their
+-- effects only.
 accumulate :: Monad m => [m a] -> m [a]
-accumulate []     = return []
-accumulate (c:cs) = c >>= \x -> accumulate cs >>= \xs -> return (x : xs)
+accumulate []       = return []
+accumulate (c : cs) = c >>= \x -> accumulate cs >>= \xs -> return (x : xs)
 
 sequence :: Monad m => [m a] -> m ()
 sequence = foldr (>>) (return ())
-
-sequence_ :: Monad m => [m a] -> m ()
-sequence_ = foldr (>>) (return ())
 
 mapM :: Monad m => (a -> m b) -> [a] -> m [b]
 mapM f xs = accumulate (map f xs)
 
 mapM_ :: Monad m => (a -> m b) -> [a] -> m ()
-mapM_ f xs = sequence_ (map f xs)
+mapM_ f xs = sequence (map f xs)
 
 (=<<) :: Monad m => (a -> m b) -> m a -> m b
 f =<< m = m >>= f
-
 
 -- ------------------------------------------------------------ input and output
 
@@ -1395,85 +1495,21 @@ print :: Show a => a -> IO ()
 print x = putStrLn (show x)
 
 getLine :: IO String
-getLine = getChar >>= \c ->
-          if c == '\n' then return "" else getLine >>= \cs -> return (c : cs)
+getLine = getChar >>= primGetLineFrom
+
+-- primGetLineFrom :: Char -> IO String
+primGetLineFrom c = if c == '\n' then return "" else getLine >>= (return . (c :))
 
 interact :: (String -> String) -> IO ()
-interact f = getContents >>= \s -> putStr (f s)
+interact f = getContents >>= (putStr . f)
 
 readIO :: Read a => String -> IO a
-readIO s = case [ x | (x, t) <- reads s, ("", "") <- lex t ] of
-             [x] -> return x
-             []  -> fail (userError "Prelude.readIO: no parse")
-             _   -> fail (userError "Prelude.readIO: ambiguous parse")
+readIO s = primReadIOResult (primReadsAll s)
+
+-- primReadIOResult :: [a] -> IO a
+primReadIOResult [x] = return x
+primReadIOResult []  = fail (userError "Prelude.readIO: no parse")
+primReadIOResult _   = fail (userError "Prelude.readIO: ambiguous parse")
 
 readLn :: Read a => IO a
 readLn = getLine >>= readIO
-
-hPutStrLn :: Handle -> String -> IO ()
-hPutStrLn h s = hPutStr h s >> hPutChar h '\n'
-
-getArgs :: IO [String]
-getArgs = primArgc >>= \n -> mapM primArgv [1 .. n - 1]
-
-getProgName :: IO String
-getProgName = primArgv 0
-
-system :: String -> IO ExitCode
-system cmd = primSystem cmd >>= \n -> return (if n == 0 then ExitSuccess else ExitFailure n)
-
--- ------------------------------------------------------------ arrays
-
-array :: Ix a => (a, a) -> [(a, b)] -> Array a b
-array b ies = primArray ies b (index b)
-
-listArray :: Ix a => (a, a) -> [b] -> Array a b
-listArray b vs = array b (zip (range b) vs)
-
-(!) :: Ix a => Array a b -> a -> b
-a ! i = primSubscript index a i
-
-bounds :: Ix a => Array a b -> (a, a)
-bounds = primBounds
-
-indices :: Ix a => Array a b -> [a]
-indices a = range (primBounds a)
-
-elems :: Ix a => Array a b -> [b]
-elems = primElems
-
-assocs :: Ix a => Array a b -> [(a, b)]
-assocs a = zip (indices a) (primElems a)
-
-(//) :: Ix a => Array a b -> [(a, b)] -> Array a b
-a // ies = primUpdate ies a (index (primBounds a))
-
-accum :: Ix a => (b -> c -> b) -> Array a b -> [(a, c)] -> Array a b
-accum f a ies = primAccum ies a f (index (primBounds a))
-
-accumArray :: Ix a => (b -> c -> b) -> b -> (a, a) -> [(a, c)] -> Array a b
-accumArray f z b ies = primAccumArray ies b z f (index b)
-
-ixmap :: (Ix a, Ix b) => (a, a) -> (a -> b) -> Array b c -> Array a c
-ixmap b f a = array b [ (i, a ! f i) | i <- range b ]
-
-instance Functor (Array a) where
-    fmap = primAmap
-
-instance (Ix a, Eq b) => Eq (Array a b) where
-    a == a' = assocs a == assocs a'
-
-instance (Ix a, Show a, Show b) => Show (Array a b) where
-    showsPrec p a = showParen (p > 9)
-                      (showString "array " . showsPrec 10 (bounds a) . showChar ' ' . showsPrec 10 (assocs a))
-
--- ------------------------------------------------------------ state threads
-
-newArr :: Ix a => (a, a) -> b -> ST s (MutArr s a b)
-newArr b = primNewArr (index b) b
-
-readArr :: Ix a => MutArr s a b -> a -> ST s b
-readArr = primReadArr index
-
-writeArr :: Ix a => MutArr s a b -> a -> b -> ST s ()
-writeArr = primWriteArr index

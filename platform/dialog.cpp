@@ -226,6 +226,7 @@ LRESULT copyOut(const QString& text, LPARAM buffer) {
 }
 
 LRESULT controlWindowProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT r = 0; listBoxMessage(hwnd, message, wParam, lParam, &r)) return r;
     switch (message) {
     case WM_SIZE:
         if (hwnd->control) hwnd->control->setGeometry(0, 0, lowWord(lParam), highWord(lParam));
@@ -415,18 +416,7 @@ QWidget* makeControlWidget(HWND w, const DialogItem& item, const QFont& font) {
         widget = l;
         break;
     }
-    case LIST_BOX: {
-        auto* l = new QListWidget(host);
-        const bool report = item.style & LBS_NOTIFY;
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [w, report]() {
-            if (report) notify(w, LBN_SELCHANGE);
-        });
-        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [w, report]() {
-            if (report) notify(w, LBN_DBLCLK);
-        });
-        widget = l;
-        break;
-    }
+    case LIST_BOX: widget = makeListBox(w, item.style, host); break;
     case COMBO_BOX: {
         auto* c = new QComboBox(host);
         QObject::connect(c, &QComboBox::activated, c, [w]() { notify(w, CBN_SELCHANGE); });
@@ -522,6 +512,7 @@ int dialogBox(const DialogTemplate& dialog, HWND owner, DLGPROC proc, LPARAM ini
     // A jump out of the initialisation must not leave the dialog behind.
     bool focusFirst = false;
     try {
+        measureOwnerDrawnLists(dlg);
         focusFirst = sendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) != 0;
     } catch (...) {
         destroyWindow(dlg);

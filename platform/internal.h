@@ -111,6 +111,18 @@ std::string qtToAnsi(const QString& text);
 void buildMenuBar(HWND hwnd);
 void applyIcon(HWND hwnd, HICON icon);
 
+// List boxes (listbox.cpp): the Qt control of a dialog's list box, the
+// list box messages beyond those dialog.cpp answers, and the line height
+// the owner of each owner-drawn list chooses before WM_INITDIALOG.
+QWidget* makeListBox(HWND w, std::uint32_t style, QWidget* host);
+bool listBoxMessage(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+void measureOwnerDrawnLists(HWND dialog);
+// A device context for one line of an owner-drawn list (paint.cpp): it
+// draws on the list's picture within clip, in the list's font, and tells
+// nobody, since the list shows the line itself.
+HDC createItemDC(HWND control, const QRect& clip, const QFont& font);
+void deleteItemDC(HDC hdc);
+
 class FrameWidget : public QWidget {
 public:
     explicit FrameWidget(HWND w, QWidget* parent);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "platform/internal.h"
 
@@ -846,4 +847,89 @@ bool saveWindowPicture(HWND hwnd, const char* fileName) {
 
 namespace platform {
 QImage bitmapImage(HBITMAP bitmap) { return bitmap ? bitmap->image : QImage(); }
+}  // namespace platform
+
+// ---------------------------------------------------------------- system colours, focus rectangles, bitmap bits
+
+namespace platform {
+
+COLORREF getSysColor(int index) {
+    const QPalette palette = QApplication::palette();
+    QColor c;
+    switch (index) {
+    case COLOR_WINDOW: c = palette.color(QPalette::Active, QPalette::Base); break;
+    case COLOR_WINDOWTEXT: c = palette.color(QPalette::Active, QPalette::Text); break;
+    case COLOR_HIGHLIGHT: c = palette.color(QPalette::Active, QPalette::Highlight); break;
+    case COLOR_HIGHLIGHTTEXT: c = palette.color(QPalette::Active, QPalette::HighlightedText); break;
+    case COLOR_BTNFACE: c = palette.color(QPalette::Active, QPalette::Button); break;
+    case COLOR_BTNTEXT: c = palette.color(QPalette::Active, QPalette::ButtonText); break;
+    default: c = QColor(0, 0, 0); break;
+    }
+    return rgb(c.red(), c.green(), c.blue());
+}
+
+// Every other pixel of the outline (those whose coordinates add up to an
+// even number) is inverted, so that the rectangle shows on any background
+// and a second call restores what was there.
+void drawFocusRect(HDC hdc, const Rect* rect) {
+    if (!hdc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return;
+    QImage* image = targetOf(hdc);
+    if (!image || image->isNull()) return;
+    auto invert = [&](int x, int y) {
+        if ((x + y) % 2 != 0 || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return;
+        if (hdc->clipped && !hdc->clip.contains(QPoint(x, y))) return;
+        image->setPixel(x, y, image->pixel(x, y) ^ 0x00ffffffu);
+    };
+    const int right = rect->right - 1, bottom = rect->bottom - 1;
+    for (int x = rect->left; x <= right; ++x) {
+        invert(x, rect->top);
+        if (bottom != rect->top) invert(x, bottom);
+    }
+    for (int y = rect->top + 1; y < bottom; ++y) {
+        invert(rect->left, y);
+        if (right != rect->left) invert(right, y);
+    }
+    hdc->dirty |= QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+}
+
+bool getBitmapBits(HBITMAP bitmap, std::uint32_t* pixels) {
+    if (!bitmap || !pixels) return false;
+    const QImage& image = bitmap->image;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) pixels[y * image.width() + x] = image.pixel(x, y) & 0xffffffu;
+    return true;
+}
+
+// ---------------------------------------------------------------- device contexts of list lines
+
+namespace {
+// One font object per host font that a control is drawn in, made the first
+// time a line of such a control is drawn and kept for the run.
+HFONT fontOfControl(const QFont& font) {
+    static std::map<QString, FontObject*> made;
+    FontObject*& fo = made[font.key()];
+    if (!fo) {
+        fo = new FontObject;
+        fo->font = font;
+        measure(fo, 0, false);
+    }
+    return fo;
+}
+}  // namespace
+
+HDC createItemDC(HWND control, const QRect& clip, const QFont& font) {
+    if (!isWindow(control)) return nullptr;
+    auto* dc = new DeviceContext;
+    dc->window = control;
+    dc->font = fontOfControl(font);
+    dc->clipped = true;
+    dc->clip = QRegion(clip);
+    return dc;
+}
+
+// The line is shown by the control itself, from the picture; telling the
+// window that its picture changed would repaint the control, and so the
+// line, again.
+void deleteItemDC(HDC hdc) { delete hdc; }
+
 }  // namespace platform

@@ -531,6 +531,77 @@ int getDlgItemText(HWND dialog, int id, char* buffer, int size);
 void checkDlgButton(HWND dialog, int id, bool checked);
 bool isDlgButtonChecked(HWND dialog, int id);
 
+// ---------------------------------------------------------------- list boxes drawn by their owner
+
+// A dialog's "LISTBOX" item with LBS_OWNERDRAWFIXED is drawn by the dialog
+// procedure, one line at a time, through WM_DRAWITEM:
+//  - Before WM_INITDIALOG the dialog gets WM_MEASUREITEM (wParam the
+//    control id, lParam a MeasureItemStruct whose itemHeight holds the
+//    font's height); the itemHeight it leaves there is every line's height.
+//  - Each line is drawn into the list's own client picture (getPixel reads
+//    it back) with rcItem in the list's client coordinates, the device
+//    context clipped to rcItem and holding the list's font.  Nothing is
+//    drawn for an empty list.
+//  - Without LBS_HASSTRINGS a line has no text: LB_ADDSTRING's lParam is
+//    the item data, LB_GETTEXT copies the item data (one LPARAM) into the
+//    buffer, and LBS_SORT orders the lines by WM_COMPAREITEM (lParam a
+//    CompareItemStruct, in whose result the owner answers -1, 0 or 1 for
+//    the first item against the second; a new line goes after those it is
+//    not less than).
+//  - LBS_MULTICOLUMN lays the lines out in columns of LB_SETCOLUMNWIDTH
+//    pixels, filled from the top, scrolling sideways.
+// LB_SETITEMDATA, LB_GETITEMDATA, LB_FINDSTRING, LB_GETITEMRECT and
+// WM_SETREDRAW work on every list box.
+constexpr std::uint32_t LBS_OWNERDRAWFIXED = 0x10, LBS_HASSTRINGS = 0x40, LBS_MULTICOLUMN = 0x200;
+enum : unsigned {
+    WM_SETREDRAW = 0x000B, WM_DRAWITEM = 0x002B, WM_MEASUREITEM = 0x002C, WM_COMPAREITEM = 0x0039,
+    LB_INSERTSTRING = 0x0181, LB_FINDSTRING = 0x018F, LB_GETTOPINDEX = 0x018E, LB_SETCOLUMNWIDTH = 0x0195,
+    LB_GETITEMRECT = 0x0198, LB_GETITEMDATA = 0x0199, LB_SETITEMDATA = 0x019A, LB_SETITEMHEIGHT = 0x01A0,
+    LB_GETITEMHEIGHT = 0x01A1,
+};
+enum { ODT_LISTBOX = 2 };
+enum { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum { ODS_SELECTED = 0x01, ODS_FOCUS = 0x10 };
+struct DrawItemStruct {
+    unsigned ctlType = ODT_LISTBOX;
+    int ctlId = 0;
+    int itemId = -1;
+    unsigned itemAction = ODA_DRAWENTIRE;
+    unsigned itemState = 0;  // ODS_ flags
+    HWND hwndItem = nullptr;
+    HDC hdc = nullptr;
+    Rect rcItem;
+    LPARAM itemData = 0;
+};
+struct MeasureItemStruct {
+    unsigned ctlType = ODT_LISTBOX;
+    int ctlId = 0;
+    int itemId = 0;
+    int itemWidth = 0, itemHeight = 0;
+    LPARAM itemData = 0;
+};
+struct CompareItemStruct {
+    unsigned ctlType = ODT_LISTBOX;
+    int ctlId = 0;
+    HWND hwndItem = nullptr;
+    int itemId1 = -1;
+    LPARAM itemData1 = 0;
+    int itemId2 = -1;
+    LPARAM itemData2 = 0;
+    int result = 0;  // the owner's answer: -1, 0 or 1
+};
+
+// The colours the host's controls are drawn in.
+enum { COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15,
+       COLOR_BTNTEXT = 18 };
+COLORREF getSysColor(int index);
+// The dotted rectangle of the line that has the keyboard focus; drawing it
+// twice removes it.
+void drawFocusRect(HDC hdc, const Rect* rect);
+// A bitmap's pixels row by row, 0x00RRGGBB each (createBitmap's format);
+// pixels holds width x height values.  False for no bitmap.
+bool getBitmapBits(HBITMAP bitmap, std::uint32_t* pixels);
+
 // The file-open dialog.  filter: pairs of NUL-terminated texts (description,
 // patterns separated by ';'), ended by an empty text.  Returns false when
 // cancelled.

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -164,6 +165,17 @@ LPARAM keyData(bool extended, bool repeat) {
 // ---------------------------------------------------------------- windows
 
 void setScrollBarShown(HWND w, int which, bool shown);
+
+// An owned window stays above its owner's top-level window and, like a
+// window the classic system lets its owner's modal dialog open, takes input
+// while that dialog runs: the host counts it as belonging to the owner.
+void keepAboveOwner(HWND w, HWND owner) {
+    HWND top = owner;
+    while (top->parent) top = top->parent;
+    top->frame->winId();
+    w->frame->winId();
+    if (QWindow* handle = w->frame->windowHandle()) handle->setTransientParent(top->frame->windowHandle());
+}
 
 }  // namespace
 
@@ -624,7 +636,10 @@ HWND createWindow(const char* className, const char* title, std::uint32_t style,
     if (!w->parent) {
         w->frame->setWindowTitle(QString::fromLatin1(w->title.c_str()));
         applyIcon(w, cls->wc.icon);
-        if (parent) w->frame->setProperty("tarnOwner", QVariant::fromValue(reinterpret_cast<qulonglong>(parent)));
+        if (parent) {
+            w->frame->setProperty("tarnOwner", QVariant::fromValue(reinterpret_cast<qulonglong>(parent)));
+            keepAboveOwner(w, parent);
+        }
     }
     if (style & WS_VSCROLL) makeScrollBar(w, SB_VERT);
     if (style & WS_HSCROLL) makeScrollBar(w, SB_HORZ);
@@ -711,6 +726,8 @@ void showWindow(HWND hwnd, int how) {
         if (mmi.maxTrackSize.x > 0 && mmi.maxTrackSize.y > 0)
             hwnd->frame->setMaximumSize(std::min(mmi.maxTrackSize.x, QWIDGETSIZE_MAX),
                                         std::min(mmi.maxTrackSize.y, QWIDGETSIZE_MAX));
+        if (mmi.minTrackSize.x > 0 || mmi.minTrackSize.y > 0)
+            hwnd->frame->setMinimumSize(std::max(mmi.minTrackSize.x, 0), std::max(mmi.minTrackSize.y, 0));
         if (how == SW_SHOWMAXIMIZED)
             hwnd->frame->showMaximized();
         else if (how == SW_SHOWMINIMIZED)
@@ -728,6 +745,9 @@ void showWindow(HWND hwnd, int how) {
 void updateWindow(HWND hwnd) {
     if (!isWindow(hwnd)) return;
     paintClient(hwnd);
+    // A host control (a dialog's list box) paints itself; rendering it makes
+    // it do so at once, whether or not the host has shown its window yet.
+    if (hwnd->control && hwnd->control->isVisible()) hwnd->control->grab();
     for (HWND c : std::vector<HWND>(state.order))
         if (c->parent == hwnd && isWindow(c)) updateWindow(c);
 }

@@ -482,6 +482,11 @@ void checkDefinitions() {
     checkRestrictedBindings();
 
     // 21. Dependency analysis: binding groups, then class and instance members.
+    // The parser's declarations have given all they hold to the steps
+    // above; the rest of their trees (signatures, declaration heads) would
+    // otherwise stay alive through dependency analysis and type checking,
+    // the fullest points of the heap while a script loads.
+    clearDeclarations();
     analyseTopLevel();
     analyseMemberBindings();
 

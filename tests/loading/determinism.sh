@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-bash "$here/tools/bigscript.sh" 500 > Big.hs
+bash "$here/tools/bigscript.sh" 1000 > Big.hs
 mods=()
 for i in $(seq 1 20); do
   printf 'module M%d where\nf%d x = (x, show x, [x | x > %d])\n' "$i" "$i" "$i" > "M$i.hs"

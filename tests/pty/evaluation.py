@@ -16,6 +16,7 @@ of their input.
   ends and then interrupts."""
 import os
 import re
+import shutil
 import sys
 import tempfile
 import time
@@ -25,22 +26,8 @@ from tarnpty import CTRL_C, CTRL_D, Failure, Tarn, run
 INTERRUPTED = b"{Interrupted!}"
 LOOP = b"Loop> "
 
-SCRIPT = """module Loop where
-
--- Runs for ever in constant space.
-spin :: Int -> Int
-spin n = if n > 0 then spin (n + 1) else spin 1
-
--- Runs for ever, allocating and collecting as it goes.
-churn :: Int -> Int
-churn n = length (replicate 300 n) `seq` churn (n + 1)
-
-naturals :: [Integer]
-naturals = [1 ..]
-
-kept :: String
-kept = "kept"
-"""
+# The script of loops, shared with the window's interrupt test.
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Loop.hs")
 
 
 def still_loaded(t, what):
@@ -80,8 +67,7 @@ def start(tarn, d, timeout):
 
 def main(tarn, stress=None):
     d = tempfile.mkdtemp()
-    with open(os.path.join(d, "Loop.hs"), "w") as f:
-        f.write(SCRIPT)
+    shutil.copy(SCRIPT, os.path.join(d, "Loop.hs"))
 
     t = start(tarn, d, 20)
     try:

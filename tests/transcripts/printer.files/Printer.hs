@@ -9,6 +9,10 @@ data Expr = Lit Int | Expr :+: Expr | Neg Expr
 data Op = Op Int Int
 data Point = Point { px :: Int, py :: Int }
 
+-- The prelude exports no handles; the standard output's is declared here.
+data Handle
+primitive stdout :: Handle
+
 ones :: [Int]
 ones = 1 : ones
 
