@@ -27,6 +27,15 @@ PrimModule& stateModule();
 // the primitive, named by the Name it was called through, as not available.
 void notAvailable(int base);
 
+// Evaluates the state token in the frame slot (state.cpp): the tokens of
+// the thread before it first, oldest first, so that a long thread does not
+// nest one evaluation per action.
+void evaluateState(int slot);
+
+// The redex becomes the pair (x, s) of a state-thread primitive's result
+// and the token in the frame slot (state.cpp).
+void stateResult(int base, storage::Cell x, int stateSlot);
+
 // The names created at INSTALL, filled in by control.cpp.
 InternalNames& mutableNames();
 

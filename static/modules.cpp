@@ -137,8 +137,28 @@ Cell allExported(Module m) {
     return entities;
 }
 
-// The entities an import list names, matched against m's exports.
+Cell exportEntry(Cell entity, Cell what) { return makePair(entity, what); }
+
+// Export entries for everything module m defines itself (classes and types
+// with their items), consed onto result.
+Cell ownEntities(Module m, Cell result) {
+    Root keep(result);
+    for (Cell cs = module(m).classes; isPair(cs); cs = snd(cs))
+        if (cclass(fst(cs)).mod == m) result = cons(exportEntry(fst(cs), ALL_ITEMS), result);
+    for (Cell ts = module(m).tycons; isPair(ts); ts = snd(ts))
+        if (tycon(fst(ts)).mod == m) result = cons(exportEntry(fst(ts), ALL_ITEMS), result);
+    for (Cell ns = module(m).names; isPair(ns); ns = snd(ns))
+        if (name(fst(ns)).mod == m && !isGeneratedText(name(fst(ns)).text)) result = cons(fst(ns), result);
+    return result;
+}
+
+// The entities an import list names, matched against m's exports.  A list
+// naming the Prelude may also name what the Prelude defines without
+// exporting: that is how the library modules reach the class Ix, the
+// built-in type ST and the other pieces their definitions share with the
+// Prelude.
 Cell resolveItems(Module m, Cell items) {
+    Rooted entries = m == preludeModule() ? ownEntities(m, NIL) : module(m).exports;
     Rooted entities = NIL;
     for (Cell is = items; isPair(is); is = snd(is)) {
         Cell item = fst(is);
@@ -146,7 +166,7 @@ Cell resolveItems(Module m, Cell items) {
         Cell ident = pairItem ? fst(item) : item;
         Text t = textOf(ident);
         bool matched = false;
-        for (Cell es = module(m).exports; isPair(es); es = snd(es)) {
+        for (Cell es = entries; isPair(es); es = snd(es)) {
             Cell e = fst(es);
             if (isName(e)) {
                 if (!pairItem && name(e).text == t) {
@@ -226,8 +246,6 @@ void importModule(Module m, Cell importList) {
 
 // ---------------------------------------------------------------- exports
 
-Cell exportEntry(Cell entity, Cell what) { return makePair(entity, what); }
-
 // The entries one parsed export item stands for, consed onto result.
 Cell exportItem(Module m, Cell item, Cell result) {
     Root keep(result);
@@ -242,13 +260,7 @@ Cell exportItem(Module m, Cell item, Cell result) {
             for (Cell es = module(other).exports; isPair(es); es = snd(es)) result = cons(fst(es), result);
             return result;
         }
-        for (Cell cs = module(m).classes; isPair(cs); cs = snd(cs))
-            if (cclass(fst(cs)).mod == m) result = cons(exportEntry(fst(cs), ALL_ITEMS), result);
-        for (Cell ts = module(m).tycons; isPair(ts); ts = snd(ts))
-            if (tycon(fst(ts)).mod == m) result = cons(exportEntry(fst(ts), ALL_ITEMS), result);
-        for (Cell ns = module(m).names; isPair(ns); ns = snd(ns))
-            if (name(fst(ns)).mod == m && !isGeneratedText(name(fst(ns)).text)) result = cons(fst(ns), result);
-        return result;
+        return ownEntities(m, result);
     }
     if (isIdent(item)) {
         bool found = false;

@@ -319,7 +319,10 @@ Cell typeSignatureExpr(int line, Cell e) {
 }
 
 // runST e: e must have type ST s t for a state variable s that nothing
-// else constrains, and the result is t.
+// else constrains, and the result is t.  Predicates on t's variables go
+// outwards with t (runST (return 1) is Num a => a); one that constrains s
+// ties the state to something outside, as does s escaping into t or into
+// the environment.
 Cell typeRunST(int line, Cell e) {
     State& s = state();
     Builtins& b = builtins();
@@ -337,7 +340,10 @@ Cell typeRunST(int line, Cell e) {
     Cell st = varCell(sigma);
     int stBase = 0;
     int v = deref(st, stBase);
-    if (s.pendingPreds != NIL || v < 0 || slotAt(v).base == GEN_FIXED) {
+    bool stateConstrained = false;
+    for (Cell as = s.pendingPreds; v >= 0 && isPair(as); as = snd(as))
+        if (occursIn(v, predType(assumptionPred(fst(as))), assumptionBase(fst(as)))) stateConstrained = true;
+    if (stateConstrained || v < 0 || slotAt(v).base == GEN_FIXED) {
         // The expected type: ST with a state variable of its own.
         int expected = freshTypeVars(2);
         bindTypeVar(expected + 1, varCell(tau), 0);
@@ -347,7 +353,7 @@ Cell typeRunST(int line, Cell e) {
         Rooted wanted = copyGeneralised(b.skelST, expected);
         reportTypeError(line, e, inner, "encapsulation", inferred, wanted, nullptr);
     }
-    s.pendingPreds = outer;
+    s.pendingPreds = appendOnto(s.pendingPreds, outer);
     s.deferredPreds = NIL;
     setCurrentSlot(tau);
     return e;

@@ -215,11 +215,31 @@ TEST_F(TypesInferExpr, RunSTRejectsAnEscapingState) {
     builtins().skelST = fn2(st, var(0), var(1));
     global("newVar", scheme(1, ap(ap(st, var(0)), var(0))));  // forall s. ST s s
     global("pureST", scheme(1, ap(ap(st, var(0)), charT)));   // forall s. ST s Char
+    global("returnST", scheme(2, arr(var(1), ap(ap(st, var(0)), var(1)))));  // a -> ST s a
+    global("stateST", scheme(1, arr(var(0), ap(ap(st, var(0)), charT))));    // s -> ST s Char
+    // forall s. Show s => ST s Char: a predicate on the state itself.
+    global("showST", scheme(1, qualified({ap(show, var(0))}, ap(ap(st, var(0)), charT))));
     Cell ok = keep(makePair(RUNST, v("pureST")));
     EXPECT_EQ(typeOf(ok), "Char");
+    // A predicate on the result goes outwards with it.
+    Cell literal = keep(makePair(RUNST, app(v("returnST"), {makeInt(1)})));
+    EXPECT_EQ(typeOf(literal), "Num a => a");
+    Cell defaulted = keep(makePair(RUNST, app(v("returnST"), {makeInt(1)})));
+    EXPECT_EQ(typeOf(defaulted, true), "Int");
+    auto firstLine = [](const std::string& report) { return report.substr(0, report.find('\n')); };
+    const char* escapes[] = {"the state in the result", "the state in the environment", "a predicate on the state"};
+    std::function<Cell()> makes[] = {
+        [] { return makePair(RUNST, v("newVar")); },
+        [] { return lambda({v("x")}, makePair(RUNST, app(v("stateST"), {v("x")}))); },
+        [] { return makePair(RUNST, v("showST")); },
+    };
+    for (int i = 0; i < 3; ++i) {
+        Cell bad = keep(makes[i]());
+        std::string report = failureOf([&] { typeOf(bad); });
+        EXPECT_EQ(firstLine(report), "ERROR: Type error in encapsulation") << escapes[i] << "\n" << report;
+    }
     Cell bad = keep(makePair(RUNST, v("newVar")));
     std::string report = failureOf([&] { typeOf(bad); });
-    EXPECT_EQ(report.substr(0, report.find('\n')), "ERROR: Type error in encapsulation");
     EXPECT_NE(report.find("*** term           : newVar\n"), std::string::npos) << report;
 }
 
