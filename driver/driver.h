@@ -213,4 +213,44 @@ const char* repeatString();  // the repeat-last-expression string
 // from the build tree, or the installed share directory.
 const char* tarnHome();
 
+// ---------------------------------------------------------------- the windowed front end
+
+// What the main window, its dialogs and its commands reach besides the
+// console: the option settings the options dialog edits, the script list
+// the module manager edits, and the way back into the command loop.
+
+// Options (options.cpp).  The setters replace a setting as it stands; an
+// empty editor removes it.
+void applyOptionString(const char* text);
+const char* optionsToText();
+const char* promptFormat();
+const char* searchPath();
+const char* editorCommand();  // nullptr when no editor is set
+int requestedHeapSize();
+void setPromptFormat(const char* text);
+void setRepeatString(const char* text);
+void setSearchPath(const char* text);
+void setEditorCommand(const char* text);
+// The heap size for the next start (the heap in use keeps its size).
+void setRequestedHeapSize(int size);
+
+// The script list (scripts.cpp): slot 0 is the prelude, `scriptsRead` of
+// the `namesUsed` entries are read.
+int scriptsRead();
+int namesUsed();
+const char* scriptFileName(int i);
+void addScriptFile(const char* name, bool search);
+void dropScriptNamesFrom(int n);
+void readScriptFiles(int n);
+bool projectLoaded();
+void forgetProject();
+void showSession();
+
+// A front-end command that abandons whatever the interpreter is doing and
+// then works at the prompt (reload, add a script): jumps back to the command
+// loop, which runs `command` (when given) after RESET and the roll-back,
+// where a command read from the console would run.  Only once the prelude
+// is loaded: before that, any jump back to the loop ends Tarn.
+[[noreturn]] void restartCommandLoop(void (*command)());
+
 }  // namespace driver

@@ -44,6 +44,8 @@ struct State {
     // was being applied, so that a stale TARNFLAGS or a mistyped argument
     // can be found, and once they are applied the prelude.
     std::string startupFailure = "Unable to load prelude";
+    // A front-end command waiting for the top of the loop (restartCommandLoop).
+    void (*frontEndCommand)() = nullptr;
 };
 State state;
 
@@ -195,6 +197,16 @@ bool runCommand() {
     return true;
 }
 
+// Runs where a command read from the console would, so that it finds the
+// tables rolled back and every subsystem reset, whatever it interrupted.
+void runFrontEndCommand() {
+    void (*command)() = state.frontEndCommand;
+    state.frontEndCommand = nullptr;
+    if (!command) return;
+    storage::PreciseRoots precise;
+    command();
+}
+
 void commandLoop(int argc, char** argv) {
     bool jumped = false;
     for (;;) {
@@ -208,6 +220,7 @@ void commandLoop(int argc, char** argv) {
             for (;;) {
                 broadcastControl(RESET);
                 if (scriptsRead() > 0) storage::rollBackScripts(scriptsRead() - 1);
+                runFrontEndCommand();
                 console::streamFlush(stdout);
                 input::openConsoleInput(formatPrompt().c_str());
                 if (!runCommand()) return;
@@ -221,6 +234,11 @@ void commandLoop(int argc, char** argv) {
 }
 
 }  // namespace
+
+void restartCommandLoop(void (*command)()) {
+    state.frontEndCommand = command;
+    throw RecoveryJump{};
+}
 
 void interpreterMain(int argc, char** argv) {
     int stackBase = 0;

@@ -1,6 +1,7 @@
 // Options and toggles: one syntax for the built-in defaults, TARNFLAGS, the
 // program arguments, ":set" and the settings file.  A word starts with '+'
 // or '-' and carries toggle letters or one lettered setting with a value.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -236,5 +237,22 @@ const char* repeatString() { return state.repeat.c_str(); }
 const char* searchPath() { return state.havePath ? state.path.c_str() : ""; }
 const char* editorCommand() { return state.haveEditor ? state.editor.c_str() : nullptr; }
 int requestedHeapSize() { return state.requestedHeap; }
+
+void setPromptFormat(const char* text) { state.prompt = text; }
+void setRepeatString(const char* text) { state.repeat = text; }
+
+void setSearchPath(const char* text) {
+    state.path = text;
+    state.havePath = true;
+}
+
+void setRequestedHeapSize(int size) {
+    state.requestedHeap = std::clamp(size, storage::MIN_HEAP_SIZE, storage::MAX_HEAP_SIZE);
+}
+
+void setEditorCommand(const char* text) {
+    state.editor = text ? text : "";
+    state.haveEditor = !state.editor.empty();
+}
 
 }  // namespace driver

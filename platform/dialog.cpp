@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QPixmap>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -84,8 +86,15 @@ void messageBeep(unsigned) { QApplication::beep(); }
 
 // ---------------------------------------------------------------- file-open dialog
 
+namespace {
+OpenFileHook openFileHook = nullptr;
+}
+
+void setOpenFileHook(OpenFileHook hook) { openFileHook = hook; }
+
 bool getOpenFileName(OpenFileName* ofn) {
     if (!ofn || !ofn->file || ofn->fileSize <= 0) return false;
+    if (openFileHook) return openFileHook(ofn);
     // "Description\0*.hs;*.lhs\0...\0\0" becomes Qt's "Description (*.hs *.lhs);;...".
     QStringList filters;
     for (const char* p = ofn->filter; p && *p;) {
@@ -122,7 +131,10 @@ constexpr const char* DIALOG_CLASS = "#32770";
 constexpr const char* CONTROL_CLASS = "#TarnControl";
 constexpr int NO_SUCH_DIALOG = -1;
 
-enum ControlKind { PUSH_BUTTON = 1, CHECK_BOX, RADIO_BUTTON, GROUP_BOX, LINE_EDIT, TEXT_EDIT, STATIC_TEXT, LIST_BOX, COMBO_BOX };
+enum ControlKind {
+    PUSH_BUTTON = 1, CHECK_BOX, RADIO_BUTTON, GROUP_BOX, LINE_EDIT, TEXT_EDIT, STATIC_TEXT, STATIC_ICON, STATIC_FRAME,
+    LIST_BOX, COMBO_BOX
+};
 
 bool sameName(const char* a, const char* b) {
     if (!a || !b) return false;
@@ -140,7 +152,11 @@ int kindOf(const DialogItem& item) {
         return PUSH_BUTTON;
     }
     if (sameName(item.className, "EDIT")) return (item.style & ES_MULTILINE) ? TEXT_EDIT : LINE_EDIT;
-    if (sameName(item.className, "STATIC")) return STATIC_TEXT;
+    if (sameName(item.className, "STATIC")) {
+        if (low == SS_ICON) return STATIC_ICON;
+        if (low == SS_BLACKFRAME || low == SS_GRAYFRAME || low == SS_WHITEFRAME) return STATIC_FRAME;
+        return STATIC_TEXT;
+    }
     if (sameName(item.className, "LISTBOX")) return LIST_BOX;
     if (sameName(item.className, "COMBOBOX")) return COMBO_BOX;
     return 0;
@@ -258,6 +274,14 @@ LRESULT controlWindowProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lPa
             return c->count() - 1;
         }
         return LB_ERR;
+    }
+    case LB_DELETESTRING: {
+        auto* l = listOf(hwnd);
+        const int row = static_cast<int>(wParam);
+        if (!l || row < 0 || row >= l->count()) return LB_ERR;
+        QSignalBlocker block(l);
+        delete l->takeItem(row);
+        return l->count();
     }
     case LB_RESETCONTENT:
     case CB_RESETCONTENT:
@@ -417,6 +441,27 @@ QWidget* makeControlWidget(HWND w, const DialogItem& item, const QFont& font) {
         break;
     }
     case LIST_BOX: widget = makeListBox(w, item.style, host); break;
+    case STATIC_ICON: {
+        // The icon's picture at its own size in the control's top-left corner.
+        auto* l = new QLabel(host);
+        if (HICON icon = loadIcon(text.c_str())) l->setPixmap(iconPixmap(icon));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        widget = l;
+        break;
+    }
+    case STATIC_FRAME: {
+        auto* f = new QFrame(host);
+        const std::uint32_t low = item.style & 0xF;
+        f->setFrameStyle(QFrame::Box | QFrame::Plain);
+        QPalette p = f->palette();
+        p.setColor(QPalette::WindowText, low == SS_BLACKFRAME ? QColor(0, 0, 0)
+                                         : low == SS_GRAYFRAME ? QColor(128, 128, 128)
+                                                               : QColor(255, 255, 255));
+        f->setPalette(p);
+        f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget = f;
+        break;
+    }
     case COMBO_BOX: {
         auto* c = new QComboBox(host);
         QObject::connect(c, &QComboBox::activated, c, [w]() { notify(w, CBN_SELCHANGE); });
@@ -506,7 +551,8 @@ int dialogBox(const DialogTemplate& dialog, HWND owner, DLGPROC proc, LPARAM ini
         c->control = makeControlWidget(c, item, font);
         if (c->control) c->control->installEventFilter(keys);
         if (item.style & WS_DISABLED) enableWindow(c, false);
-        if (!first && kind != STATIC_TEXT && kind != GROUP_BOX && !(item.style & WS_DISABLED)) first = c;
+        const bool focusable = kind != STATIC_TEXT && kind != STATIC_ICON && kind != STATIC_FRAME && kind != GROUP_BOX;
+        if (!first && focusable && !(item.style & WS_DISABLED)) first = c;
     }
     dlg->dialogProc = proc;
     // A jump out of the initialisation must not leave the dialog behind.

@@ -17,6 +17,7 @@ class QCursor;
 class QFont;
 class QMenuBar;
 class QPainter;
+class QPixmap;
 class QScrollBar;
 class QTimer;
 
@@ -110,6 +111,7 @@ std::string qtToAnsi(const QString& text);
 // The menu bar of a window is rebuilt from its HMENU (menu.cpp).
 void buildMenuBar(HWND hwnd);
 void applyIcon(HWND hwnd, HICON icon);
+QPixmap iconPixmap(HICON icon);  // the icon's picture at its own size
 
 // List boxes (listbox.cpp): the Qt control of a dialog's list box, the
 // list box messages beyond those dialog.cpp answers, and the line height
@@ -151,6 +153,9 @@ protected:
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void wheelEvent(QWheelEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;  // drop.cpp
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dropEvent(QDropEvent*) override;
 };
 
 }  // namespace platform

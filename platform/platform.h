@@ -66,6 +66,7 @@ struct MenuObject;
 struct AcceleratorTable;
 struct CursorObject;
 struct IconObject;
+struct DropObject;
 using HWND = Window*;
 using HDC = DeviceContext*;
 using HFONT = FontObject*;
@@ -76,6 +77,7 @@ using HMENU = MenuObject*;
 using HACCEL = AcceleratorTable*;
 using HCURSOR = CursorObject*;
 using HICON = IconObject*;
+using HDROP = DropObject*;
 
 using WNDPROC = LRESULT (*)(HWND, unsigned message, WPARAM, LPARAM);
 using DLGPROC = bool (*)(HWND, unsigned message, WPARAM, LPARAM);
@@ -127,6 +129,7 @@ enum : unsigned {
     WM_MENUSELECT = 0x011F,
     WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202,
     WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205,
+    WM_DROPFILES = 0x0233,
     WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_CLEAR = 0x0303,
     WM_USER = 0x0400,
 };
@@ -240,6 +243,11 @@ void setWindowText(HWND hwnd, const char* text);
 int getWindowText(HWND hwnd, char* buffer, int size);
 void enableWindow(HWND hwnd, bool enable);
 bool isWindowEnabled(HWND hwnd);
+bool isWindowVisible(HWND hwnd);
+// Calls proc for every top-level window, in the order they were made,
+// while it returns true.
+using EnumWindowsProc = bool (*)(HWND hwnd, LPARAM lParam);
+void enumWindows(EnumWindowsProc proc, LPARAM lParam);
 LPARAM setWindowLong(HWND hwnd, int offset, LPARAM value);  // returns the previous value
 LPARAM getWindowLong(HWND hwnd, int offset);
 HWND setFocus(HWND hwnd);  // returns the window that had the focus
@@ -265,6 +273,24 @@ void simulateKeyPress(HWND hwnd, int virtualKey, unsigned hostModifiers, const c
 short getKeyState(int virtualKey);  // negative while the key is down
 bool getCursorPos(Point* p);        // screen coordinates of the pointer
 void setCursorPos(int x, int y);
+
+// Called when a top-level window is about to be destroyed, before its
+// WM_DESTROY, while it still shows what it showed (pictures of windows for
+// tests and demonstrations).  nullptr: none.
+using WindowHook = void (*)(HWND hwnd);
+void setTopLevelCloseHook(WindowHook hook);
+
+// Files dropped from the desktop.  A window that accepts them gets
+// WM_DROPFILES with wParam = the drop (valid while the message is handled)
+// and lParam = the client position; a drop on a child that does not accept
+// files goes to the nearest parent that does.  Only local files are taken.
+void dragAcceptFiles(HWND hwnd, bool accept);
+// index -1: the number of files; otherwise copies the index-th file name
+// and returns its length (0 when there is no such file).
+int dragQueryFile(HDROP drop, int index, char* buffer, int size);
+// Tests: drags the files onto the window at its client position (x, y) and
+// drops them, as the host's drag and drop does.
+void simulateFileDrop(HWND hwnd, int x, int y, const char* const* files, int count);
 
 // Timers: WM_TIMER with wParam = id every `milliseconds`.
 bool setTimer(HWND hwnd, int id, int milliseconds);
@@ -489,7 +515,8 @@ void setMessageBoxHook(MessageBoxHook hook);
 constexpr std::uint32_t BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3,
     BS_RADIOBUTTON = 0x4, BS_AUTORADIOBUTTON = 0x9, BS_GROUPBOX = 0x7,
     ES_LEFT = 0x0, ES_MULTILINE = 0x4, ES_AUTOHSCROLL = 0x80, ES_READONLY = 0x800,
-    SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2,
+    SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3,  // SS_ICON: the text names an icon resource
+    SS_BLACKFRAME = 0x7, SS_GRAYFRAME = 0x8, SS_WHITEFRAME = 0x9,   // a frame round an area, no text
     LBS_NOTIFY = 0x1, LBS_SORT = 0x2, CBS_DROPDOWNLIST = 0x3;
 struct DialogItem {
     const char* className = nullptr;
@@ -510,7 +537,7 @@ struct DialogTemplate {
 enum : unsigned {
     BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1,
     EM_LIMITTEXT = 0x00C5,
-    LB_ADDSTRING = 0x0180, LB_RESETCONTENT = 0x0184, LB_SETCURSEL = 0x0186, LB_GETCURSEL = 0x0188,
+    LB_ADDSTRING = 0x0180, LB_DELETESTRING = 0x0182, LB_RESETCONTENT = 0x0184, LB_SETCURSEL = 0x0186, LB_GETCURSEL = 0x0188,
     LB_GETTEXT = 0x0189, LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B,
     CB_ADDSTRING = 0x0143, CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148, CB_RESETCONTENT = 0x014B,
     CB_SETCURSEL = 0x014E,
@@ -614,6 +641,10 @@ struct OpenFileName {
     const char* title = nullptr;
 };
 bool getOpenFileName(OpenFileName* ofn);
+// Answers file-open dialogs instead of showing them (tests): the hook fills
+// ofn->file and returns what the dialog would.  nullptr restores dialogs.
+using OpenFileHook = bool (*)(OpenFileName* ofn);
+void setOpenFileHook(OpenFileHook hook);
 
 // ---------------------------------------------------------------- resources
 

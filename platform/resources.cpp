@@ -18,6 +18,7 @@ struct CursorObject {
 
 struct IconObject {
     QIcon icon;
+    QPixmap picture;
 };
 
 namespace {
@@ -137,8 +138,11 @@ void registerCursor(const char* name, HBITMAP picture, HBITMAP mask, int hotX, i
 }
 
 void registerIcon(const char* name, HBITMAP picture) {
-    resources.icons[lowerCase(name)] = new IconObject{QIcon(QPixmap::fromImage(bitmapImage(picture)))};
+    QPixmap pixmap = QPixmap::fromImage(bitmapImage(picture));
+    resources.icons[lowerCase(name)] = new IconObject{QIcon(pixmap), pixmap};
 }
+
+QPixmap iconPixmap(HICON icon) { return icon ? icon->picture : QPixmap(); }
 
 void registerMenu(const char* name, HMENU (*build)()) { resources.menus[lowerCase(name)] = build; }
 

@@ -54,6 +54,7 @@ struct State {
     QEvent::Type postedType = QEvent::None;
     HWND toldFocus = nullptr;  // the window last told it has the focus, until told it lost it
     int menuDepth = 0;         // pop-up menus being tracked
+    WindowHook topLevelClose = nullptr;
 };
 State state;
 
@@ -677,7 +678,11 @@ HWND createWindow(const char* className, const char* title, std::uint32_t style,
     return w;
 }
 
+void setTopLevelCloseHook(WindowHook hook) { state.topLevelClose = hook; }
+
 void destroyWindow(HWND hwnd) {
+    if (!isWindow(hwnd) || hwnd->destroyed) return;
+    if (!hwnd->parent && state.topLevelClose) guarded([&] { state.topLevelClose(hwnd); });
     if (!isWindow(hwnd) || hwnd->destroyed) return;
     hwnd->destroyed = true;
     // The window goes whatever its procedure does; a jump it throws is kept
@@ -813,6 +818,13 @@ void enableWindow(HWND hwnd, bool enable) {
 }
 
 bool isWindowEnabled(HWND hwnd) { return isWindow(hwnd) && !(hwnd->style & WS_DISABLED); }
+
+bool isWindowVisible(HWND hwnd) { return isWindow(hwnd) && hwnd->frame->isVisible(); }
+
+void enumWindows(EnumWindowsProc proc, LPARAM lParam) {
+    for (HWND w : std::vector<HWND>(state.order))
+        if (isWindow(w) && !w->parent && !proc(w, lParam)) return;
+}
 
 LPARAM setWindowLong(HWND hwnd, int offset, LPARAM value) {
     if (!isWindow(hwnd) || offset < 0 || static_cast<size_t>(offset / 4) >= hwnd->extra.size()) return 0;

@@ -121,6 +121,24 @@ int pushNewList(int boundsSlot, int n, std::vector<Cell>& cells, Initial initial
     return listSlot;
 }
 
+// A new list for a new array with the bounds and size of the array in the
+// slot (evaluated here): its cell k starts as initial(old cell k).  The old
+// array's element cells go to oldCells, the new ones to cells.
+struct NewList {
+    int list;    // the slot of the new list
+    int bounds;  // the slot of the bounds
+};
+template <typename Initial>
+NewList pushListLike(int arraySlot, std::vector<Cell>& oldCells, std::vector<Cell>& cells, Initial initial) {
+    const int old = pushArray(arraySlot);
+    push(boundsOf(stackAt(old)));
+    const int bounds = sp();
+    oldCells = elementCells(stackAt(old));
+    int list = pushNewList(bounds, static_cast<int>(oldCells.size()), cells,
+                           [&oldCells, &initial](int k) { return initial(oldCells[k]); });
+    return {list, bounds};
+}
+
 // What an association does to its cell.
 enum class Association {
     define,      // the first value sets the cell, a second makes it undefined
@@ -193,43 +211,29 @@ void accumulatedArray(int base) {
 // was.  The named cells get their values; the others the old elements.
 void updatedArray(int base) {
     const int associations = base + 3, offset = base + 1;
-    const int old = pushArray(base + 2);
-    push(boundsOf(stackAt(old)));
-    const int bounds = sp();
-    std::vector<Cell> oldCells = elementCells(stackAt(old));
-    std::vector<Cell> cells;
-    int list = pushNewList(bounds, static_cast<int>(oldCells.size()), cells, [](int) { return Cell{NIL}; });
-    associate(base, associations, offset, bounds, cells, Association::define, 0);
+    std::vector<Cell> oldCells, cells;
+    NewList made = pushListLike(base + 2, oldCells, cells, [](Cell) { return Cell{NIL}; });
+    associate(base, associations, offset, made.bounds, cells, Association::define, 0);
     for (size_t k = 0; k < cells.size(); ++k)
         if (fst(cells[k]) == NIL) fst(cells[k]) = fst(oldCells[k]);
-    becomeArray(base, list);
+    becomeArray(base, made.list);
 }
 
 // "primAccum" associations array f offset
 void accumulatedUpdate(int base) {
     const int associations = base + 4, function = base + 2, offset = base + 1;
-    const int old = pushArray(base + 3);
-    push(boundsOf(stackAt(old)));
-    const int bounds = sp();
-    std::vector<Cell> oldCells = elementCells(stackAt(old));
-    std::vector<Cell> cells;
-    int list = pushNewList(bounds, static_cast<int>(oldCells.size()), cells,
-                           [&oldCells](int k) { return fst(oldCells[k]); });
-    associate(base, associations, offset, bounds, cells, Association::accumulate, function);
-    becomeArray(base, list);
+    std::vector<Cell> oldCells, cells;
+    NewList made = pushListLike(base + 3, oldCells, cells, [](Cell c) { return fst(c); });
+    associate(base, associations, offset, made.bounds, cells, Association::accumulate, function);
+    becomeArray(base, made.list);
 }
 
 // "primAmap" f array: element x becomes the application f x.
 void mappedArray(int base) {
     const int function = base + 2;
-    const int old = pushArray(base + 1);
-    push(boundsOf(stackAt(old)));
-    const int bounds = sp();
-    std::vector<Cell> oldCells = elementCells(stackAt(old));
-    std::vector<Cell> cells;
-    int list = pushNewList(bounds, static_cast<int>(oldCells.size()), cells,
-                           [&oldCells, function](int k) { return ap(stackAt(function), fst(oldCells[k])); });
-    becomeArray(base, list);
+    std::vector<Cell> oldCells, cells;
+    NewList made = pushListLike(base + 1, oldCells, cells, [function](Cell c) { return ap(stackAt(function), fst(c)); });
+    becomeArray(base, made.list);
 }
 
 // "primSubscript" index array i: the element, unevaluated.
@@ -260,13 +264,6 @@ void arrayElements(int base) {
 }
 
 // ---------------------------------------------------------------- mutable arrays
-
-// The redex becomes the pair (x, s) of the value and the state in the slot.
-void stateResult(int base, Cell x, int stateSlot) {
-    push(x);
-    push(stackAt(stateSlot));
-    redexPairOfTop(base);
-}
 
 // "STNewArr" offset bounds z s
 void newMutableArray(int base) {
@@ -303,14 +300,9 @@ void writeMutableArray(int base) {
 void freezeMutableArray(int base) {
     const int state = base + 1;
     evaluateState(state);
-    const int old = pushArray(base + 2);
-    push(boundsOf(stackAt(old)));
-    const int bounds = sp();
-    std::vector<Cell> oldCells = elementCells(stackAt(old));
-    std::vector<Cell> cells;
-    int list = pushNewList(bounds, static_cast<int>(oldCells.size()), cells,
-                           [&oldCells](int k) { return fst(oldCells[k]); });
-    Cell copy = makePair(ARRAY, stackAt(list));
+    std::vector<Cell> oldCells, cells;
+    NewList made = pushListLike(base + 2, oldCells, cells, [](Cell c) { return fst(c); });
+    Cell copy = makePair(ARRAY, stackAt(made.list));
     stateResult(base, copy, state);
 }
 

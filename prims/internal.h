@@ -32,6 +32,10 @@ void notAvailable(int base);
 // nest one evaluation per action.
 void evaluateState(int slot);
 
+// The redex becomes the pair (x, s) of a state-thread primitive's result
+// and the token in the frame slot (state.cpp).
+void stateResult(int base, storage::Cell x, int stateSlot);
+
 // The names created at INSTALL, filled in by control.cpp.
 InternalNames& mutableNames();
 

@@ -67,16 +67,15 @@ void evaluateState(int slot) {
     stackPointer() = mark;
 }
 
-namespace {
-
-const types::Builtins& builtins() { return types::builtins(); }
-
-// The redex becomes the pair (x, s) of the value and the token in the slot.
 void stateResult(int base, Cell x, int stateSlot) {
     push(x);
     push(stackAt(stateSlot));
     redexPairOfTop(base);
 }
+
+namespace {
+
+const types::Builtins& builtins() { return types::builtins(); }
 
 // ---------------------------------------------------------------- running and sequencing
 

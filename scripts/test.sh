@@ -28,9 +28,10 @@ export QT_QPA_PLATFORM=offscreen
 # catch a stray write into the heap arrays that the release build survives.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON -DTARN_GUI=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-# (The tests that collect at every allocation run in the release build below;
-# under the sanitizers they would take minutes each.)
-(cd build-asan && ctest --output-on-failure -j"$jobs" -E '^stress[.]' >ctest.log 2>&1) || {
+# (The tests that collect at every allocation, and the terminal test that
+# interrupts such a collection, run in the release build below; under the
+# sanitizers they would take minutes each.)
+(cd build-asan && ctest --output-on-failure -j"$jobs" -E '^stress[.]|^pty[.]evaluation$' >ctest.log 2>&1) || {
   cat build-asan/ctest.log
   echo "tests under AddressSanitizer failed"
   exit 1

@@ -2,7 +2,9 @@
 // dialog procedure posts to itself (nobody can click headless).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -118,4 +120,70 @@ TEST(DialogTest, RegisteredDialogsAndStringsAreFoundByName) {
     EXPECT_EQ(loadString(601, text, sizeof text), 7);
     EXPECT_STREQ(text, "Display");
     EXPECT_EQ(loadString(9999, text, sizeof text), 0);
+}
+
+namespace {
+
+// An icon and frames round a list, which loses its rows one by one.
+const DialogItem listItems[] = {
+    {"STATIC", nullptr, -1, 2, 2, 156, 86, SS_GRAYFRAME},
+    {"STATIC", "NoSuchIcon", -1, 4, 4, 20, 20, SS_ICON},
+    {"LISTBOX", nullptr, ID_LIST, 30, 4, 100, 60, LBS_NOTIFY | WS_TABSTOP},
+    {"BUTTON", "OK", IDOK, 60, 70, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+const DialogTemplate listDialog{"Rows", 10, 10, 160, 90, nullptr, 8, listItems, static_cast<int>(std::size(listItems))};
+
+std::vector<std::string> rowsLeft;
+LRESULT deleted[3];
+HWND focusFirst = nullptr, listControl = nullptr;
+
+bool listProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        focusFirst = reinterpret_cast<HWND>(wParam);
+        listControl = getDlgItem(dlg, ID_LIST);
+        for (const char* s : {"one", "two", "three"}) sendDlgItemMessage(dlg, ID_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        deleted[0] = sendDlgItemMessage(dlg, ID_LIST, LB_DELETESTRING, 1, 0);
+        deleted[1] = sendDlgItemMessage(dlg, ID_LIST, LB_DELETESTRING, 5, 0);
+        deleted[2] = sendDlgItemMessage(dlg, ID_LIST, LB_DELETESTRING, static_cast<WPARAM>(-1), 0);
+        rowsLeft.clear();
+        for (int i = 0; i < sendDlgItemMessage(dlg, ID_LIST, LB_GETCOUNT, 0, 0); ++i) {
+            char text[16] = {};
+            sendDlgItemMessage(dlg, ID_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            rowsLeft.push_back(text);
+        }
+        postMessage(dlg, WM_COMMAND, makeWParam(IDOK, BN_CLICKED), 0);
+        return true;
+    }
+    if (message == WM_COMMAND && lowWord(wParam) == IDOK) {
+        endDialog(dlg, IDOK);
+        return true;
+    }
+    return false;
+}
+
+bool answerOpen(OpenFileName* ofn) {
+    std::snprintf(ofn->file, static_cast<size_t>(ofn->fileSize), "/chosen/Script.hs");
+    return true;
+}
+
+}  // namespace
+
+TEST(DialogTest, ListRowsAreDeletedAndStaticPicturesTakeNoFocus) {
+    EXPECT_EQ(dialogBox(listDialog, nullptr, listProc, 0), IDOK);
+    EXPECT_EQ(deleted[0], 2);  // the rows left
+    EXPECT_EQ(deleted[1], LB_ERR);
+    EXPECT_EQ(deleted[2], LB_ERR);
+    EXPECT_EQ(rowsLeft, (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(focusFirst, listControl) << "the frame or the icon took the first focus";
+}
+
+TEST(DialogTest, AnOpenFileHookAnswersInsteadOfTheDialog) {
+    char file[64] = "";
+    OpenFileName ofn;
+    ofn.file = file;
+    ofn.fileSize = sizeof file;
+    setOpenFileHook(answerOpen);
+    EXPECT_TRUE(getOpenFileName(&ofn));
+    setOpenFileHook(nullptr);
+    EXPECT_STREQ(file, "/chosen/Script.hs");
 }

@@ -2,7 +2,9 @@
 // drawing, bit-block transfers, menus, accelerators, timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -164,4 +166,89 @@ TEST_F(PlatformTest, TimersArriveUntilKilled) {
     const auto stop = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - stop < std::chrono::milliseconds(20)) pumpMessages();
     EXPECT_TRUE(received.empty());
+}
+
+namespace {
+
+std::vector<std::string> droppedFiles;
+HWND droppedOn = nullptr;
+int droppedX = -1;
+
+LRESULT dropProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_DROPFILES) return defWindowProc(hwnd, message, wParam, lParam);
+    auto drop = reinterpret_cast<HDROP>(wParam);
+    droppedOn = hwnd;
+    droppedX = lowSigned(lParam);
+    for (int i = 0; i < dragQueryFile(drop, -1, nullptr, 0); ++i) {
+        char name[8];  // shorter than the names: the copy is cut, the length is whole
+        const int n = dragQueryFile(drop, i, name, sizeof name);
+        std::string whole(static_cast<size_t>(n) + 1, '\0');
+        dragQueryFile(drop, i, whole.data(), n + 1);
+        whole.pop_back();
+        EXPECT_EQ(std::string(name), whole.substr(0, 7));
+        droppedFiles.push_back(whole);
+    }
+    EXPECT_EQ(dragQueryFile(drop, 99, nullptr, 0), 0);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(PlatformTest, DroppedFilesReachTheWindowThatAcceptsThem) {
+    WindowClass wc;
+    wc.proc = dropProc;
+    wc.className = "DropTarget";
+    static bool registered = registerClass(wc);
+    ASSERT_TRUE(registered);
+    HWND target = createWindow("DropTarget", "drop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr, 0);
+    HWND child = createWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, target, nullptr, 0);
+    const char* files[] = {"/tmp/one file.hs", "/tmp/two.lhs"};
+    droppedFiles.clear();
+    simulateFileDrop(target, 100, 20, files, 2);
+    EXPECT_TRUE(droppedFiles.empty()) << "a window that does not accept files got a drop";
+    dragAcceptFiles(target, true);
+    simulateFileDrop(target, 100, 20, files, 2);
+    EXPECT_EQ(droppedOn, target);
+    EXPECT_EQ(droppedX, 100);
+    EXPECT_EQ(droppedFiles, (std::vector<std::string>{"/tmp/one file.hs", "/tmp/two.lhs"}));
+    // On a child that takes none, the drop goes to the parent that does.
+    droppedFiles.clear();
+    simulateFileDrop(child, 5, 5, files, 1);
+    EXPECT_EQ(droppedOn, target);
+    EXPECT_EQ(droppedFiles, (std::vector<std::string>{"/tmp/one file.hs"}));
+    destroyWindow(target);
+}
+
+namespace {
+std::vector<HWND> closing;
+void noteClosing(HWND hwnd) { closing.push_back(hwnd); }
+bool collect(HWND hwnd, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return true;
+}
+bool firstOnly(HWND hwnd, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return false;
+}
+}  // namespace
+
+TEST_F(PlatformTest, TopLevelWindowsAreListedAndAnnouncedBeforeTheyGo) {
+    HWND hidden = createWindow("Recorder", "hidden", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, 0);
+    HWND child = createWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, nullptr, 0);
+    std::vector<HWND> all;
+    enumWindows(collect, reinterpret_cast<LPARAM>(&all));
+    EXPECT_NE(std::find(all.begin(), all.end(), window), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), hidden), all.end());
+    EXPECT_EQ(std::find(all.begin(), all.end(), child), all.end()) << "a child is no top-level window";
+    std::vector<HWND> first;
+    enumWindows(firstOnly, reinterpret_cast<LPARAM>(&first));
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_TRUE(isWindowVisible(window));
+    EXPECT_FALSE(isWindowVisible(hidden));
+    closing.clear();
+    setTopLevelCloseHook(noteClosing);
+    destroyWindow(child);
+    destroyWindow(hidden);
+    setTopLevelCloseHook(nullptr);
+    EXPECT_EQ(closing, std::vector<HWND>{hidden});
 }

@@ -1,0 +1,4 @@
+module B where
+
+b :: Int
+b = 2

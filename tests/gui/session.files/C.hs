@@ -1,0 +1,4 @@
+module C where
+
+c :: Int
+c = 3

@@ -1,0 +1,4 @@
+module D where
+
+d :: Int
+d = 4

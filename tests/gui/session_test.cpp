@@ -1,0 +1,713 @@
+// tarn-gui driven end to end, headless: the whole front end and interpreter
+// run as in tarn-gui, and a timer on a hidden window of the test's own plays
+// a scenario.  Each step waits for a state (the prompt ready, a dialog
+// open), then acts as a user would: it posts commands to the main window,
+// operates a dialog's controls, answers message boxes and file dialogs, or
+// drops files.  Checks look at the console's text, the driver's state, the
+// settings file and the windows' pixels.  A failed check prints what the
+// console shows and ends the run with status 1; the watchdog ends a stuck
+// run with status 2; a scenario that runs to its end quits through Exit.
+//
+//   tarn_gui_session SCENARIO
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/window.h"
+#include "driver/driver.h"
+#include "gui/gui.h"
+#include "platform/platform.h"
+
+using namespace platform;
+using gui::ui;
+
+namespace {
+
+constexpr int WATCHDOG_SECONDS = 40;
+constexpr int TICK_MS = 10;
+constexpr const char* DRIVER_CLASS = "TarnTestDriver";
+
+struct Step {
+    std::string what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+std::vector<Step> steps;
+size_t next = 0;
+std::string tempDir;
+std::string filesDir;  // a copy of the scripts, which a scenario may change
+
+// Message boxes and file dialogs answered by the scenario.
+std::vector<std::string> boxes;  // "caption: text" of every box shown
+int boxAnswer = IDOK;
+std::string openFileAnswer;  // "" cancels the file-open dialog
+
+// ---------------------------------------------------------------- the console and checks
+
+std::string screen() {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    if (!s) return "";
+    std::string text;
+    for (int row = 1; row <= s->cursorRow; ++row) {
+        const char* cells = console::cellChars(*s) + console::cellIndex(*s, 1, row);
+        int n = s->columns;
+        while (n > 0 && cells[n - 1] == ' ') --n;
+        text.append(cells, static_cast<size_t>(n));
+        text += '\n';
+    }
+    return text;
+}
+
+// The cursor's row up to the cursor, blanks included.
+std::string cursorLine() {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    if (!s) return "";
+    const char* cells = console::cellChars(*s) + console::cellIndex(*s, 1, s->cursorRow);
+    return std::string(cells, static_cast<size_t>(s->cursorColumn - 1));
+}
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "FAIL at step %zu (%s): %s\n--- console\n%s--- boxes\n", next,
+                 next > 0 && next <= steps.size() ? steps[next - 1].what.c_str() : "?", why.c_str(), screen().c_str());
+    for (const std::string& b : boxes) std::fprintf(stderr, "%s\n", b.c_str());
+    std::fflush(stderr);
+    _exit(1);
+}
+
+void check(bool ok, const std::string& why) {
+    if (!ok) fail(why);
+}
+
+// Where the console's text shows `text` after the mark: checks see only what
+// a step made, not an earlier step's output.  The scenarios that use marks
+// run with a console of 100 rows, so that their text never scrolls.
+size_t mark = 0;
+void setMark() { mark = screen().size(); }
+bool shownSinceMark(const std::string& text) {
+    const std::string s = screen();
+    return s.size() > mark && s.find(text, mark > 0 ? mark - 1 : 0) != std::string::npos;
+}
+void expectShown(const std::string& text) { check(shownSinceMark(text), "the console does not show \"" + text + "\""); }
+void expectNotShown(const std::string& text) { check(!shownSinceMark(text), "the console shows \"" + text + "\""); }
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& name, const std::string& text) {
+    std::ofstream out(name, std::ios::binary);
+    out << text;
+}
+
+// ---------------------------------------------------------------- states a step waits for
+
+// The prompt is shown, nothing is typed after it and nothing waits to be.
+bool atPrompt() {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    if (!s || !s->lineInputActive || s->editLength != 0 || s->keyCount != 0 || ui.dialog) return false;
+    if (s->typedNext < s->typed.size() || s->typedInFlight) return false;
+    const std::string line = cursorLine();
+    return line.size() >= 2 && line.compare(line.size() - 2, 2, "> ") == 0;
+}
+
+bool dialogOpen() { return ui.dialog != nullptr; }
+
+// True once `ms` milliseconds have passed since it was first asked in a step.
+size_t waitingStep = static_cast<size_t>(-1);
+int waitedTicks = 0;
+bool ticksSince(int ms) {
+    if (waitingStep != next) {
+        waitingStep = next;
+        waitedTicks = 0;
+    }
+    return ++waitedTicks * TICK_MS >= ms;
+}
+bool always() { return true; }
+
+// ---------------------------------------------------------------- actions
+
+void post(int command) { postMessage(ui.main, WM_COMMAND, makeWParam(command, 0), 0); }
+void type(const std::string& text) {
+    setMark();
+    console::typeText(ui.console, text.c_str());
+}
+void press(int id) { postMessage(ui.dialog, WM_COMMAND, makeWParam(id, BN_CLICKED), 0); }
+void selectRow(int row) {
+    sendDlgItemMessage(ui.dialog, gui::MODULE_LIST, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    sendMessage(ui.dialog, WM_COMMAND, makeWParam(gui::MODULE_LIST, LBN_SELCHANGE), 0);
+}
+std::vector<std::string> listRows() {
+    std::vector<std::string> rows;
+    const int n = static_cast<int>(sendDlgItemMessage(ui.dialog, gui::MODULE_LIST, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[512] = {};
+        sendDlgItemMessage(ui.dialog, gui::MODULE_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+std::string field(int id) {
+    char text[400] = {};
+    getDlgItemText(ui.dialog, id, text, sizeof text);
+    return text;
+}
+
+// Selects `word` on the last row above the cursor's that starts with
+// `row`, as a drag with the mouse over it would.
+void selectConsole(const std::string& row, const std::string& word) {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    for (int r = s->cursorRow - 1; r >= 1; --r) {
+        const std::string text(console::cellChars(*s) + console::cellIndex(*s, 1, r), static_cast<size_t>(s->columns));
+        const size_t at = text.find(word);
+        if (text.compare(0, row.size(), row) != 0 || at == std::string::npos) continue;
+        s->selectionExists = 1;
+        s->selStartRow = s->selEndRow = static_cast<std::int16_t>(r);
+        s->selStartColumn = static_cast<std::int16_t>(at + 1);
+        s->selEndColumn = static_cast<std::int16_t>(at + word.size());
+        return;
+    }
+    fail("no row \"" + row + "\" with \"" + word + "\" to select");
+}
+
+void scriptsAre(const std::vector<std::string>& names) {
+    std::string have;
+    for (int i = 1; i < driver::namesUsed(); ++i) have += std::string(" ") + driver::scriptFileName(i);
+    std::string want;
+    for (const std::string& n : names) want += " " + filesDir + "/" + n;
+    check(have == want, "the scripts are" + have + " and should be" + want);
+    check(driver::scriptsRead() == driver::namesUsed(), "not every script is read");
+}
+
+void add(const std::string& what, std::function<bool()> ready, std::function<void()> act) {
+    steps.push_back({what, std::move(ready), std::move(act)});
+}
+// A command typed at the prompt; the next step sees its output.
+void command(const std::string& text) {
+    add("type " + text, atPrompt, [text] { type(text + "\n"); });
+}
+
+// ---------------------------------------------------------------- scenarios
+
+// The options dialog shows every toggle and setting and stores them on Ok;
+// the settings file then holds them and keeps lines Tarn does not know;
+// Cancel and Escape change nothing and still write the file.
+void optionsScenario() {
+    const std::string ini = tempDir + "/cfg/tarn/Tarn.ini";
+    static std::vector<bool> before;  // the toggles as the dialog opened
+    add("open the options", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("flip every toggle, set every field, Ok", dialogOpen, [] {
+        for (int i = 0; gui::TOGGLE_LETTERS[i]; ++i) {
+            const bool on = driver::toggle(gui::TOGGLE_LETTERS[i]);
+            check(isDlgButtonChecked(ui.dialog, gui::FIRST_TOGGLE_BOX + i) == on,
+                  std::string("box of toggle ") + gui::TOGGLE_LETTERS[i] + " does not show it");
+            before.push_back(on);
+            checkDlgButton(ui.dialog, gui::FIRST_TOGGLE_BOX + i, !on);
+        }
+        check(field(gui::OPTION_PROMPT) == driver::promptFormat(), "the prompt field");
+        check(field(gui::OPTION_REPEAT) == driver::repeatString(), "the repeat field");
+        check(field(gui::OPTION_PATH) == driver::searchPath(), "the path field");
+        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Try%s>");
+        setDlgItemText(ui.dialog, gui::OPTION_REPEAT, "$$$");
+        setDlgItemText(ui.dialog, gui::OPTION_PATH, "/nowhere;/elsewhere");
+        setDlgItemText(ui.dialog, gui::OPTION_EDITOR, "myeditor +%d %s");
+        setDlgItemText(ui.dialog, gui::OPTION_HEAP, "30000");
+        press(IDOK);
+    });
+    add("the settings are stored and saved", atPrompt, [ini] {
+        for (int i = 0; gui::TOGGLE_LETTERS[i]; ++i)
+            check(driver::toggle(gui::TOGGLE_LETTERS[i]) == !before[static_cast<size_t>(i)],
+                  std::string("toggle ") + gui::TOGGLE_LETTERS[i] + " was not stored");
+        check(std::string(driver::promptFormat()) == "Try%s> ", "a prompt without a blank gets one");
+        check(std::string(driver::repeatString()) == "$$$", "the repeat string");
+        check(std::string(driver::searchPath()) == "/nowhere;/elsewhere", "the search path");
+        check(driver::editorCommand() && std::string(driver::editorCommand()) == "myeditor +%d %s", "the editor");
+        check(driver::requestedHeapSize() == 30000, "the heap size");
+        const std::string text = readFile(ini);
+        check(text.find("Options=" + std::string(driver::optionsToText()) + "\n") != std::string::npos,
+              "the settings file does not hold the option string:\n" + text);
+        check(text.find("; a line of the user's\n") != std::string::npos, "an unknown line was lost:\n" + text);
+        check(text.find("[Other]\nKey=kept\n") != std::string::npos, "an unknown section was lost:\n" + text);
+        check(text.find("Rows=25\n") != std::string::npos && text.find("Columns=80\n") != std::string::npos,
+              "the console size:\n" + text);
+        writeFile(ini, "");  // Cancel must write it again
+        type("1\n");
+    });
+    add("the next prompt is the new one", atPrompt, [] {
+        const std::string line = cursorLine();
+        check(line.size() >= 12 && line.compare(line.size() - 12, 12, "TryPrelude> ") == 0, "the new prompt is not in use: " + line);
+    });
+    add("open the options again", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("a prompt with a blank, then Cancel", dialogOpen, [] {
+        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Other> ");
+        checkDlgButton(ui.dialog, gui::FIRST_TOGGLE_BOX, !isDlgButtonChecked(ui.dialog, gui::FIRST_TOGGLE_BOX));
+        press(IDCANCEL);
+    });
+    add("Cancel changed nothing and wrote the file", atPrompt, [ini] {
+        check(std::string(driver::promptFormat()) == "Try%s> ", "Cancel changed the prompt");
+        check(readFile(ini).find("Options=" + std::string(driver::optionsToText()) + "\n") != std::string::npos,
+              "Cancel did not write the settings file");
+    });
+    add("open the options a third time", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("a trailing blank is kept; Ok", dialogOpen, [] {
+        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Say> ");
+        press(IDOK);
+    });
+    add("the prompt is unchanged", atPrompt, [] {
+        check(std::string(driver::promptFormat()) == "Say> ", "a prompt with a blank was changed");
+        post(gui::IDM_OPTIONS);
+    });
+    add("a bad heap size is refused, the dialog stays", dialogOpen, [] {
+        setDlgItemText(ui.dialog, gui::OPTION_HEAP, "lots");
+        press(IDOK);
+    });
+    add("Escape closes the dialog", [] { return dialogOpen() && !boxes.empty(); }, [] {
+        check(boxes.back() == "Heap size: Missing integer in option setting \"lots\"", "the heap refusal: " + boxes.back());
+        simulateKeyPress(getDlgItem(ui.dialog, gui::OPTION_PROMPT), VK_ESCAPE, 0, "\x1b", 1);
+    });
+    add("the window manager closes the about box", atPrompt, [] {
+        check(driver::requestedHeapSize() == 30000, "Escape changed the heap size");
+        post(gui::IDM_ABOUT);
+    });
+    add("close it", dialogOpen, [] { postMessage(ui.dialog, WM_CLOSE, 0, 0); });
+    add("quit", atPrompt, [] { post(gui::IDM_EXIT); });
+}
+
+// The saved options are applied at start-up: the toggles and the heap size.
+void savedOptionsScenario() {
+    add("the saved toggles are in force", atPrompt, [] {
+        check(driver::toggle('t') && !driver::toggle('s'), "the saved toggles were not applied");
+        check(driver::requestedHeapSize() == 30000, "the saved heap size was not applied");
+        const std::string line = cursorLine();
+        check(line == "Prelude> ", "prompt " + line);
+        post(gui::IDM_EXIT);
+    });
+}
+
+// A broken option string in the settings file is reported and Tarn starts.
+void brokenSettingsScenario() {
+    add("the error is shown and Tarn starts", atPrompt, [] {
+        const std::string s = screen();
+        check(s.find("ERROR: Missing integer in option setting \"lots\"") != std::string::npos,
+              "the broken option string is not reported");
+        check(s.find("settings file") != std::string::npos, "the report does not name the settings file");
+        console::ConsoleState* c = console::consoleStateOf(ui.console);
+        check(ui.rows == 25 && ui.columns == 80 && c->columns == 80,
+              "absurd rows and columns were not replaced by 25 x 80: " + std::to_string(ui.rows) + " x " +
+                  std::to_string(ui.columns) + ", console " + std::to_string(c->rows) + " x " + std::to_string(c->columns));
+        post(gui::IDM_EXIT);
+    });
+}
+
+// The module manager edits the script list and the session follows it.
+void modulesScenario() {
+    add("the scripts of the command line are read", atPrompt, [] {
+        scriptsAre({"A.hs", "B.hs", "C.hs"});
+        post(gui::IDM_MODULES);
+    });
+    add("remove the second of three, Ok", dialogOpen, [] {
+        const std::vector<std::string> rows = listRows();
+        check(rows.size() == 4 && rows[2] == filesDir + "/B.hs", "the list does not show the scripts");
+        selectRow(2);
+        press(gui::MODULE_REMOVE);
+        press(IDOK);
+        setMark();
+    });
+    add("B is gone and the scripts after it read again", atPrompt, [] {
+        scriptsAre({"A.hs", "C.hs"});
+        expectShown("Reading file \"" + filesDir + "/C.hs\"");
+        expectNotShown("Reading file \"" + filesDir + "/A.hs\"");
+        post(gui::IDM_MODULES);
+    });
+    add("the refusals", dialogOpen, [] {
+        boxes.clear();
+        press(gui::MODULE_REMOVE);
+        press(gui::MODULE_EDIT);
+    });
+    add("the prelude cannot go", [] { return boxes.size() == 2; }, [] {
+        check(boxes[0] == "Remove script: No script file selected", boxes[0]);
+        check(boxes[1] == "Edit: No file selected", boxes[1]);
+        selectRow(0);
+        press(gui::MODULE_REMOVE);
+    });
+    add("add a script through the file dialog", [] { return boxes.size() == 3; }, [] {
+        check(boxes[2] == "Remove script: Cannot remove prelude file", boxes[2]);
+        openFileAnswer = filesDir + "/D.hs";
+        press(gui::MODULE_ADD);
+        press(IDOK);
+        setMark();
+    });
+    add("D is read after the others", atPrompt, [] {
+        scriptsAre({"A.hs", "C.hs", "D.hs"});
+        expectShown("Reading file \"" + filesDir + "/D.hs\"");
+        type("d\n");
+    });
+    add("the new script is in scope", atPrompt, [] {
+        expectShown("\n4\n");
+        post(gui::IDM_MODULES);
+    });
+    add("Clear, fill to the limit, one more", dialogOpen, [] {
+        press(gui::MODULE_CLEAR);
+        openFileAnswer = filesDir + "/A.hs";
+        for (int i = 1; i < gui::MAX_SCRIPT_FILES + 1; ++i) press(gui::MODULE_ADD);
+        boxes.clear();
+    });
+    add("the 65th is refused; Clear, Ok", [] { return boxes.size() == 1; }, [] {
+        check(boxes[0] == "Add script: Too many script files", boxes[0]);
+        check(listRows().size() == static_cast<size_t>(gui::MAX_SCRIPT_FILES), "the list is not full");
+        press(gui::MODULE_CLEAR);
+    });
+    add("Clear leaves the prelude alone; Ok", [] { return listRows().size() == 1; }, [] { press(IDOK); });
+    add("only the prelude is loaded", atPrompt, [] {
+        scriptsAre({});
+        check(cursorLine() == "Prelude> ", "prompt " + cursorLine());
+        post(gui::IDM_MODULES);
+    });
+    add("Cancel after changes", dialogOpen, [] {
+        openFileAnswer = filesDir + "/A.hs";
+        press(gui::MODULE_ADD);
+        press(IDCANCEL);
+    });
+    add("Cancel left the list alone", atPrompt, [] {
+        scriptsAre({});
+        post(gui::IDM_EXIT);
+    });
+}
+
+// Load, evaluate, Reload, Run, Stop, the context menu and dropped files.
+void commandsScenario() {
+    command(":l " + filesDir + "/Hello.hs");
+    command("spin 0");
+    // A moment after the line is taken, the program is running.
+    add("Stop a running program", [] { return shownSinceMark("spin 0\n") && ticksSince(300); }, [] {
+        boxes.clear();
+        post(gui::IDM_STOP);
+    });
+    add("it is interrupted", atPrompt, [] {
+        expectShown("{Interrupted!}");
+        check(boxes.size() == 1 && boxes[0] == "Tarn for Windows: Interrupted!", "the Interrupted! box");
+        boxes.clear();
+        setMark();
+        post(gui::IDM_STOP);  // nothing runs: the prompt is interrupted
+    });
+    add("Stop at the prompt gives a fresh prompt", [] { return atPrompt() && shownSinceMark("{Interrupted!}"); }, [] {
+        check(boxes.size() == 1, "no Interrupted! box at the prompt");
+        type("1 + 2\n");
+    });
+    add("the next command runs to its end", atPrompt, [] {
+        expectShown("\n3\n");
+        expectNotShown("Interrupted");
+        // The script changes: Reload reads it again.
+        const std::string hello = filesDir + "/Hello.hs";
+        writeFile(hello, readFile(hello) + "\ntwice :: Int -> Int\ntwice x = 2 * x\n");
+        const struct timespec times[2] = {{0, UTIME_NOW}, {std::time(nullptr) + 5, 0}};
+        utimensat(AT_FDCWD, hello.c_str(), times, 0);
+        setMark();
+        post(gui::IDM_RELOAD);
+    });
+    add("Reload reads the script again", atPrompt, [] {
+        expectShown("Reading file \"" + filesDir + "/Hello.hs\"");
+        type("twice 21\n");
+    });
+    add("the changed script is in force", atPrompt, [] {
+        expectShown("\n42\n");
+        setMark();
+        post(gui::IDM_RUN);
+    });
+    add("Run reloads and evaluates main", atPrompt, [] {
+        expectShown("Main> main\nHello from main\n");
+        type("map (+1) [1,2]");  // half a line, abandoned by 704
+    });
+    add("Type of the selection", [] { return shownSinceMark("[1,2]"); }, [] {
+        selectConsole("Main> main", "main");
+        setMark();
+        post(gui::IDM_TYPE);
+    });
+    add("the typed line is given up and :t main runs", atPrompt, [] {
+        expectShown("Main> :t main\nmain :: IO ()\n");
+        expectNotShown("[2,3]");
+        selectConsole("main :: IO ()", "main");
+        setMark();
+        post(gui::IDM_EVALUATE);
+    });
+    add("Evaluate the selection", atPrompt, [] {
+        expectShown("Main> main\nHello from main\n");
+        console::ConsoleState* s = console::consoleStateOf(ui.console);
+        s->selectionExists = 0;
+        setMark();
+        post(gui::IDM_INFO);  // no selection: nothing happens
+        type(":t 'x'\n");
+    });
+    add("the context menu without a selection does nothing", atPrompt, [] {
+        expectShown("'x' :: Char");
+        expectNotShown(":i");
+        setMark();
+        const std::string dir = filesDir;
+        const char* files[] = {dir.c_str()};
+        simulateFileDrop(ui.main, 200, 100, files, 1);
+    });
+    add("a dropped directory is refused", atPrompt, [] {
+        expectShown("Unable to open file \"" + filesDir + "\"");
+        scriptsAre({"Hello.hs"});
+        const std::string a = filesDir + "/A.hs";
+        const char* files[] = {a.c_str()};
+        setMark();
+        simulateFileDrop(ui.main, 200, 100, files, 1);
+    });
+    add("a dropped script is added and read", atPrompt, [] {
+        expectShown("Reading file \"" + filesDir + "/A.hs\"");
+        scriptsAre({"Hello.hs", "A.hs"});
+        check(driver::lastEditFile() && std::string(driver::lastEditFile()) == filesDir + "/A.hs",
+              "the dropped file is not the file to edit");
+        writeFile(tempDir + "/junk.hs", std::string("\x7f" "ELF\x01\x02\x00\xff\xfe binary \x00\x01", 18));
+        setMark();
+        const std::string junk = tempDir + "/junk.hs";
+        const char* files[] = {junk.c_str()};
+        simulateFileDrop(ui.main, 200, 100, files, 1);
+    });
+    add("a dropped binary file is an error in a script", atPrompt, [] {
+        expectShown("ERROR \"" + tempDir + "/junk.hs\" (line 1): Unrecognised character");
+        type(":l " + filesDir + "/Hello.hs\n");
+    });
+    add("load again, evaluate", atPrompt, [] { type("[x * x | x <- [1..10]]\n"); });
+    add("quit; the picture is written at the end", atPrompt, [] {
+        expectShown("[1,4,9,16,25,36,49,64,81,100]");
+        post(gui::IDM_EXIT);
+    });
+}
+
+// The editor commands start the editor from its setting without waiting;
+// with no editor the error is shown and a fresh prompt follows.
+void editorScenario() {
+    const std::string record = tempDir + "/edited";
+    add("no editor: an error and a fresh prompt", atPrompt, [] {
+        driver::setEditorCommand("");
+        setMark();
+        post(gui::IDM_EDITOR);
+    });
+    add("set an editor that records its arguments", atPrompt, [record] {
+        expectShown("Tarn is not configured to use an editor");
+        const std::string script = tempDir + "/record.sh";
+        writeFile(script, "#!/bin/sh\nprintf '%s|' \"$@\" > " + record + ".part && mv " + record + ".part " + record +
+                              "\n");
+        chmod(script.c_str(), 0755);
+        driver::setEditorCommand((script + " +%d %s").c_str());
+        type(":l " + filesDir + "/Hello.hs\n");
+    });
+    add("the editor button opens the last file", atPrompt, [] {
+        driver::setLastEdit((filesDir + "/Hello.hs").c_str(), 7);
+        post(gui::IDM_EDITOR);
+    });
+    add("the editor got the file and line", [record] { return access(record.c_str(), F_OK) == 0; }, [record] {
+        check(readFile(record) == "+7|" + filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
+        std::remove(record.c_str());
+        post(gui::IDM_MODULES);
+    });
+    add("double-click in the module manager edits that script", dialogOpen, [] {
+        selectRow(1);
+        sendMessage(ui.dialog, WM_COMMAND, makeWParam(gui::MODULE_LIST, LBN_DBLCLK), 0);
+        press(IDCANCEL);
+    });
+    add("the editor got the script", [record] { return access(record.c_str(), F_OK) == 0 && atPrompt(); }, [record] {
+        check(readFile(record) == filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
+        post(gui::IDM_EXIT);
+    });
+}
+
+// The frame: menu help, the toolbar's pointer handling, the status bar and
+// window sizes from tiny to huge.
+void windowScenario() {
+    add("menu help", atPrompt, [] {
+        sendMessage(ui.main, WM_MENUSELECT, makeWParam(gui::IDM_RELOAD, 0), 0);
+        check(ui.helpText == "Reload files", "item help: " + ui.helpText);
+        sendMessage(ui.main, WM_MENUSELECT, makeWParam(0, 0xFFFF), 0);
+        check(ui.helpText.empty(), "closing the menu did not clear the help");
+        // The pointer over button 2 (Reload), then below the last button.
+        const int x = 10, y2 = 2 * ui.buttonHeight + ui.buttonHeight / 2;
+        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y2));
+        check(ui.helpText == "Reload files", "button help: " + ui.helpText);
+        const int below = ui.buttonCount * ui.buttonHeight + 5;
+        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, below));
+        check(ui.helpText.empty(), "the gap below the buttons did not clear the help");
+        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, below));
+        check(ui.heldButton == -1, "pressing below the buttons held one");
+        // Press Options, drag off, release: nothing.
+        const int y9 = 10 * ui.buttonHeight + ui.buttonHeight / 2;
+        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, y9));
+        check(ui.heldButton == 10, "Options was not held");
+        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y9 + 3 * ui.buttonHeight));
+        sendMessage(ui.main, WM_LBUTTONUP, 0, makeLParam(x, y9 + 3 * ui.buttonHeight));
+        check(ui.heldButton == -1, "the button stayed held");
+        // Press the Copy button, drag off and back, release: the command.
+        const int y3 = 3 * ui.buttonHeight + ui.buttonHeight / 2;
+        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, y3));
+        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x + 200, y3));
+        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y3));
+        check(ui.heldDrawnPushed, "the held button is not drawn pushed when the pointer is back");
+        sendMessage(ui.main, WM_LBUTTONUP, 0, makeLParam(x, y3));
+        // The toolbar is grey with a black line at its right edge.
+        const COLORREF grey = getPixel(ui.main, 2, ui.buttonCount * ui.buttonHeight + 10);
+        check(grey == rgb(192, 192, 192), "the toolbar is not grey");
+        const COLORREF edge = getPixel(ui.main, ui.toolbar.right - 1, ui.buttonCount * ui.buttonHeight + 10);
+        check(edge == rgb(0, 0, 0), "no black line on the toolbar's edge");
+        check(ui.statusBar.bottom - ui.statusBar.top == gui::STATUS_HEIGHT, "status bar height");
+        // Tiny, then huge: the window never grows past its largest size.
+        moveWindow(ui.main, 0, 0, 1, 1, true);
+        pumpMessages();
+        moveWindow(ui.main, 0, 0, 5000, 5000, true);
+        pumpMessages();
+        Rect r;
+        getWindowRect(ui.main, &r);
+        check(r.right - r.left <= ui.maxSize.x && r.bottom - r.top <= ui.maxSize.y, "the window grew past its largest size");
+        moveWindow(ui.main, 0, 0, ui.maxSize.x, ui.maxSize.y, true);
+        type("1+1\n");
+    });
+    add("the console works after the resizes", atPrompt, [] {
+        expectShown("\n2\n");
+        // The Edit menu follows the console: Copy only with a selection.
+        HMENU edit = getSubMenu(getMenu(ui.main), 1);
+        console::consoleStateOf(ui.console)->selectionExists = 0;
+        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
+        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) != 0, "Copy is not greyed without a selection");
+        selectConsole("Prelude> 1+1", "1+1");
+        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
+        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) == 0, "Copy is greyed with a selection");
+        console::consoleStateOf(ui.console)->selectionExists = 0;
+        post(gui::IDM_HELP);
+    });
+    add("the help window", always, [] {
+        check(gui::helpTopic() == gui::HELP_CONTENTS, "the help window is not open at the contents");
+        gui::showHelp(gui::HELP_ON_HELP);
+        check(gui::helpTopic() == gui::HELP_ON_HELP, "the help on help");
+        post(gui::IDM_EXIT);
+    });
+}
+
+// The pictures a person looks at (TARN_SCREENSHOT): the options dialog
+// over the main window, then the main window after a script is loaded and
+// an expression evaluated.
+void picturesScenario() {
+    command(":l " + filesDir + "/Hello.hs");
+    command("[x * x | x <- [1..10]]");
+    command("main");
+    add("open the options", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("the dialog is pictured as it closes", dialogOpen, [] { press(IDOK); });
+    add("quit", atPrompt, [] {
+        expectShown("Hello from main");
+        post(gui::IDM_EXIT);
+    });
+}
+
+// ---------------------------------------------------------------- the driver window
+
+LRESULT driverProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER) return defWindowProc(hwnd, message, wParam, lParam);
+    if (next < steps.size() && steps[next].ready()) {
+        ++next;
+        steps[next - 1].act();
+    }
+    return 0;
+}
+
+int answerBox(const char* text, const char* caption, unsigned) {
+    boxes.push_back(std::string(caption ? caption : "") + ": " + (text ? text : ""));
+    return boxAnswer;
+}
+
+bool answerOpenFile(OpenFileName* ofn) {
+    if (openFileAnswer.empty()) return false;
+    std::snprintf(ofn->file, static_cast<size_t>(ofn->fileSize), "%s", openFileAnswer.c_str());
+    return true;
+}
+
+void watchdog(int) {
+    static const char text[] = "FAIL: the scenario stopped (watchdog)\n";
+    (void)!write(2, text, sizeof text - 1);
+    std::fprintf(stderr, "waiting at step %zu (%s)\n--- console\n%s", next,
+                 next < steps.size() ? steps[next].what.c_str() : "end", screen().c_str());
+    if (console::ConsoleState* s = console::consoleStateOf(ui.console))
+        std::fprintf(stderr, "--- line input %d, typed %d, keys %d, dialog %s, cursor line \"%s\"\n", s->lineInputActive,
+                     s->editLength, s->keyCount, ui.dialog ? "open" : "none", cursorLine().c_str());
+    for (const std::string& b : boxes) std::fprintf(stderr, "box %s\n", b.c_str());
+    _exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tarn_gui_session SCENARIO\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char dir[] = "/tmp/tarn-gui-session-XXXXXX";
+    if (!mkdtemp(dir)) return 2;
+    tempDir = dir;
+    mkdir((tempDir + "/cfg").c_str(), 0755);
+    mkdir((tempDir + "/cfg/tarn").c_str(), 0755);
+    setenv("XDG_CONFIG_HOME", (tempDir + "/cfg").c_str(), 1);
+    const std::string ini = tempDir + "/cfg/tarn/Tarn.ini";
+    filesDir = tempDir + "/files";
+    mkdir(filesDir.c_str(), 0755);
+    for (const char* f : {"A.hs", "B.hs", "C.hs", "D.hs", "Hello.hs"})
+        writeFile(filesDir + "/" + f, readFile(std::string(TARN_SESSION_FILES) + "/" + f));
+    const std::string scenario = argv[1];
+    std::vector<std::string> args{"tarn-gui"};
+    if (scenario == "options") {
+        optionsScenario();
+        writeFile(ini, "; a line of the user's\n[Other]\nKey=kept\n[tarn]\noptions=\n");
+    } else if (scenario == "saved-options") {
+        savedOptionsScenario();
+        writeFile(ini, "[Tarn]\nOptions=+t -s -h30000\n[Screen]\nRows=25\nColumns=80\n");
+    } else if (scenario == "broken-settings") {
+        brokenSettingsScenario();
+        writeFile(ini, "[Tarn]\nOptions=+t -hlots\n[Screen]\nRows=-3\nColumns=99999999999\n");
+    } else if (scenario == "pictures") {
+        picturesScenario();
+    } else if (scenario == "modules") {
+        writeFile(ini, "[Screen]\nRows=100\n");
+        modulesScenario();
+        for (const char* f : {"A.hs", "B.hs", "C.hs"}) args.push_back(filesDir + "/" + f);
+    } else if (scenario == "commands") {
+        writeFile(ini, "[Screen]\nRows=100\n");
+        commandsScenario();
+    } else if (scenario == "editor") {
+        writeFile(ini, "[Screen]\nRows=100\n");
+        editorScenario();
+    } else if (scenario == "window") {
+        windowScenario();
+    } else {
+        std::fprintf(stderr, "no scenario %s\n", scenario.c_str());
+        return 2;
+    }
+    std::vector<char*> argvOut;
+    for (std::string& a : args) argvOut.push_back(a.data());
+    argvOut.push_back(nullptr);
+    int argcOut = static_cast<int>(args.size());
+    platform::initialise(argcOut, argvOut.data());
+    signal(SIGALRM, watchdog);
+    alarm(WATCHDOG_SECONDS);
+    setMessageBoxHook(answerBox);
+    setOpenFileHook(answerOpenFile);
+    WindowClass wc;
+    wc.proc = driverProc;
+    wc.className = DRIVER_CLASS;
+    if (!registerClass(wc)) return 2;
+    HWND driverWindow = createWindow(DRIVER_CLASS, "test driver", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, 0);
+    if (!driverWindow || !setTimer(driverWindow, 1, TICK_MS)) return 2;
+    return gui::winMain(argcOut, argvOut.data());
+}

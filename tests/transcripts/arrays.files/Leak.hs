@@ -1,0 +1,6 @@
+module Leak where
+
+import ST
+
+-- the variable would outlive its thread
+leak = runST (newVar 'x')
