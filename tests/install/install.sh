@@ -18,7 +18,7 @@ for program in tarn tarn-run; do
   [ -x "$tmp/first/bin/$program" ] || fail "bin/$program was not installed"
 done
 if [ -x "$build/tarn-gui" ] && [ ! -x "$tmp/first/bin/tarn-gui" ]; then fail "bin/tarn-gui was not installed"; fi
-for script in Prelude List Char Maybe Monad Ratio Complex IO System; do
+for script in Prelude List Char Maybe Monad Ratio Complex IO System Ix Array ST; do
   [ -f "$tmp/first/share/tarn/lib/$script.hs" ] || fail "share/tarn/lib/$script.hs was not installed"
 done
 

@@ -1,8 +1,10 @@
 -- Every standard library imported at once: their names do not clash with
 -- each other, and a word count uses several of them together.
+import Array
 import Char
 import Complex
 import IO
+import Ix
 import List
 import Maybe
 import Monad
@@ -25,4 +27,7 @@ main = do
   print (sum (map (\(_, n) -> 1 % toInteger n) freqs) :: Rational, magnitude (3 :+ 4 :: Complex Double))
   r <- foldM (\acc (_, n) -> return (acc + n)) 0 freqs
   when (r > 0) (print r)
+  -- how many distinct words have each length from 1 to 6
+  let lengths = accumArray (+) 0 (1, 6) [ (min 6 (length w), 1) | (w, _) <- freqs ] :: Array Int Int
+  print (elems lengths, rangeSize (bounds lengths), inRange (bounds lengths) 7)
   exitWith ExitSuccess
