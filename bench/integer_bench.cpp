@@ -18,16 +18,6 @@
 
 namespace {
 
-void putChar(int, bool) {}
-void flush() {}
-void setAttribute(int, int, bool) {}
-bool readLine(char*) { return false; }
-int getKey() { return EOF; }
-int pump() { return 0; }
-const char* selectedText() { return nullptr; }
-void clearScreen() {}
-const console::Backend quiet = {putChar, flush, setAttribute, readLine, getKey, pump, 1000, selectedText, clearScreen};
-
 using storage::Cell;
 using Clock = std::chrono::steady_clock;
 
@@ -52,7 +42,7 @@ void factorial(int n, int into) {
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    console::installBackend(&quiet);
+    console::installBackend(console::silentBackend());
     driver::broadcastControl(driver::INSTALL);
     driver::broadcastControl(driver::RESET);
     storage::setStackScan(false);

@@ -19,16 +19,6 @@
 
 namespace {
 
-void putChar(int, bool) {}
-void flush() {}
-void setAttribute(int, int, bool) {}
-bool readLine(char*) { return false; }
-int getKey() { return EOF; }
-int pump() { return 0; }
-const char* selectedText() { return nullptr; }
-void clearScreen() {}
-const console::Backend quiet = {putChar, flush, setAttribute, readLine, getKey, pump, 1000, selectedText, clearScreen};
-
 // Names come from a small vocabulary so that the text store holds them all.
 constexpr int VOCABULARY = 150;
 
@@ -57,7 +47,7 @@ int writeGroup(std::string& out, int k) {
 int main(int argc, char** argv) {
     int wanted = argc > 1 ? std::atoi(argv[1]) : 1500;
     int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
-    console::installBackend(&quiet);
+    console::installBackend(console::silentBackend());
     driver::setToggle('i', false);
     storage::setHeapSize(storage::MAX_HEAP_SIZE);
     storage::control(driver::INSTALL);

@@ -90,6 +90,14 @@ void installBackend(const Backend* backend) {
 
 const Backend* installedBackend() { return state.backend; }
 
+const Backend* silentBackend() {
+    static const Backend silent = {
+        [](int, bool) {}, [] {}, [](int, int, bool) {}, [](char*) { return false; }, [] { return EOF; },
+        [] { return 0; }, 1000, []() -> const char* { return nullptr; }, [] {},
+    };
+    return &silent;
+}
+
 
 int consolePutChar(int ch) {
     putCharOn(ch, false);

@@ -101,6 +101,9 @@ void installBackend(const Backend* backend);
 // The backend in use (nullptr before the first is installed), so that a
 // front end can wrap it.
 const Backend* installedBackend();
+// A backend that discards all output and has no input, for programs that
+// drive the interpreter's core without a user (benchmarks, fuzz targets).
+const Backend* silentBackend();
 
 // The terminal backend, installed by the terminal front end.
 void installTerminal();

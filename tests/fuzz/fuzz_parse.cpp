@@ -17,20 +17,10 @@
 
 namespace {
 
-void putChar(int, bool) {}
-void flush() {}
-void setAttribute(int, int, bool) {}
-bool readLine(char*) { return false; }
-int getKey() { return EOF; }
-int pump() { return 0; }
-const char* selectedText() { return nullptr; }
-void clearScreen() {}
-const console::Backend quiet = {putChar, flush, setAttribute, readLine, getKey, pump, 1000, selectedText, clearScreen};
-
 std::string plainFile, literateFile;
 
 void install() {
-    console::installBackend(&quiet);
+    console::installBackend(console::silentBackend());
     driver::setToggle('i', false);  // imports are not chased: no loader here
     storage::setHeapSize(storage::MIN_HEAP_SIZE);
     storage::control(driver::INSTALL);
