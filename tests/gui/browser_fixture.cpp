@@ -10,7 +10,7 @@
 
 #include "driver/driver.h"
 #include "driver/internal.h"
-#include "stack_top.h"
+#include "interpreter_install.h"
 #include "test_console.h"
 
 using namespace platform;
@@ -110,15 +110,7 @@ int recordBox(const char* text, const char*, unsigned) {
 }  // namespace
 
 void BrowserTest::startInterpreter(bool withPrelude) {
-    testing_console::install();
-    driver::setToggle('.', false);
-    driver::initScripts();
-    driver::setOptionDefaults();
-    storage::setHeapSize(storage::DEFAULT_HEAP_SIZE);
-    storage::setStackBase(testing_stack::stackTop());
-    const std::string prelude = std::string(TARN_SOURCE_HOME) + "/lib/Prelude.hs";
-    driver::setPreludeFile(prelude.c_str());
-    driver::broadcastControl(driver::INSTALL);
+    testing_interpreter::install();
     preludeError.clear();
     if (!withPrelude) return;
     try {

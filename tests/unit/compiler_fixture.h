@@ -21,7 +21,7 @@
 #include "driver/driver.h"
 #include "driver/internal.h"
 #include "input/input.h"
-#include "stack_top.h"
+#include "interpreter_install.h"
 #include "machine/machine.h"
 #include "static/analysis.h"
 #include "static/typehooks.h"
@@ -38,15 +38,7 @@ using storage::Name;
 class CompilerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        testing_console::install();
-        driver::setToggle('.', false);
-        driver::initScripts();
-        driver::setOptionDefaults();
-        storage::setHeapSize(storage::DEFAULT_HEAP_SIZE);
-        storage::setStackBase(testing_stack::stackTop());
-        std::string prelude = std::string(TARN_SOURCE_HOME) + "/lib/Prelude.hs";
-        driver::setPreludeFile(prelude.c_str());
-        driver::broadcastControl(driver::INSTALL);
+        testing_interpreter::install();
         // Each script is compiled with the machine-stack scan off: the
         // compiler keeps what it holds in roots of its own.
         analysis::TypeHooks hooks = analysis::typeHooks();
