@@ -1,8 +1,9 @@
 // libFuzzer target for the lexer, the layout rule, literate scripts and the
 // parser: each input is parsed as a script (plain and literate) and as a
 // prompt expression.  Every error must end in the error jump, never in a
-// crash, a hang or a sanitizer report; the tables are rolled back after
-// each input so that one input cannot exhaust them for the next.
+// crash, a hang, an internal error or a sanitizer report; the tables are
+// rolled back after each input so that one input cannot exhaust them for
+// the next.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "console/console.h"
 #include "driver/driver.h"
+#include "faults.h"
 #include "input/input.h"
 #include "static/analysis.h"
 #include "storage/storage.h"
@@ -21,6 +23,7 @@ std::string plainFile, literateFile;
 
 void install() {
     console::installBackend(console::silentBackend());
+    fuzz_faults::install();
     driver::setToggle('i', false);  // imports are not chased: no loader here
     storage::setHeapSize(storage::MIN_HEAP_SIZE);
     storage::control(driver::INSTALL);

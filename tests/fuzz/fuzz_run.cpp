@@ -5,6 +5,9 @@
 // jump, never in a crash, a hang or a sanitizer report; the tables are
 // rolled back to the prelude after each input.
 //
+// An internal error is a fault of the interpreter's, whatever the input,
+// and so a finding (faults.h).
+//
 // A program may do anything a program can, so it is bounded on every side:
 // - reductions: the console backend here is the silent one with a pump
 //   that counts.  The evaluator calls the pump at every reduction (and the
@@ -39,6 +42,7 @@
 #include "console/console.h"
 #include "driver/driver.h"
 #include "driver/internal.h"
+#include "faults.h"
 #include "input/input.h"
 #include "sandbox.h"
 #include "storage/storage.h"
@@ -122,6 +126,7 @@ void loadPrelude() {
     state.backend.pump = countingPump;
     state.backend.pumpInterval = PUMP_INTERVAL;
     console::installBackend(&state.backend);
+    fuzz_faults::install();
     driver::initScripts();
     driver::setOptionDefaults();
     driver::applyOptionString(BUILT_IN_OPTIONS);
