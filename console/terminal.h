@@ -17,6 +17,9 @@ extern volatile sig_atomic_t breakRequested;
 extern volatile sig_atomic_t redrawRequested;
 
 bool inputIsTerminal();
+// Whether a write to standard output (or error) failed since the last
+// call, other than to a closed pipe, which ends Tarn.
+bool takeWriteFailure(bool errorStream);
 
 // Raw mode lasts exactly as long as one line or key is being read, however
 // that read is left (Enter, end of input, or an interrupt's jump).  Mode

@@ -187,7 +187,10 @@ bool runCommand() {
         break;
     case SET: setCommand(); break;
     case QUIT: return false;
-    case SYSTEM: runShell(input::readRestOfLine());
+    case SYSTEM:
+        if (runShell(input::readRestOfLine()) != 0)
+            console::streamPrintf(stdout, "Warning: Shell escape terminated abnormally\n");
+        break;
     case CHGDIR: changeDirectoryCommand(); break;
     case INFO: infoCommand(); break;
     case COLLECT: collectCommand(); break;
