@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstring>
 
@@ -22,9 +24,12 @@ constexpr int ESC = 27;
 constexpr int CTRL_C = 3;
 constexpr int CTRL_D = 4;
 constexpr int DEL_KEY = 127;
-constexpr int ESCAPE_WAIT_MS = 30;  // time an ESC waits for the rest of a key sequence
-constexpr int NO_BYTE = -2;         // readByte: nothing came in time
+constexpr int ESCAPE_WAIT_MS = 30;   // time an ESC waits for the rest of a key sequence
+constexpr int REPORT_WAIT_MS = 300;  // time the terminal has to say where its cursor is
+constexpr int NO_BYTE = -2;          // readByte: nothing came in time
 constexpr int PIPE_BUFFER = 4096;
+constexpr int TYPE_AHEAD_SIZE = 512;
+constexpr int REPORT_LENGTH = 16;    // longest cursor report kept: ESC [ row ; column R
 
 bool insertMode = true;
 
@@ -91,8 +96,31 @@ bool readPipedLine(char* buffer) {
 
 // ---------------------------------------------------------------- keys
 
-// One byte from the raw terminal; with a timeout, NO_BYTE when none came.
-int readByte(int timeoutMs) {
+// Bytes that came in while the editor waited for the terminal to say where
+// its cursor is: keys typed meanwhile, handed out before anything else is
+// read, so that none is lost or taken out of order.
+struct TypeAhead {
+    unsigned char bytes[TYPE_AHEAD_SIZE];
+    int next = 0;
+    int end = 0;
+
+    bool waiting() const { return next < end; }
+    int room() const { return TYPE_AHEAD_SIZE - (end - next); }
+    void keep(const unsigned char* s, int n) {
+        if (next > 0) {
+            std::memmove(bytes, bytes + next, end - next);
+            end -= next;
+            next = 0;
+        }
+        if (n > TYPE_AHEAD_SIZE - end) n = TYPE_AHEAD_SIZE - end;
+        std::memcpy(bytes + end, s, n);
+        end += n;
+    }
+};
+TypeAhead typeAhead;
+
+// One byte from the terminal itself; with a timeout, NO_BYTE when none came.
+int readRawByte(int timeoutMs) {
     if (timeoutMs >= 0) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
         int n;
@@ -110,6 +138,68 @@ int readByte(int timeoutMs) {
             poll(&p, 1, -1);
         }
     }
+}
+
+int readByte(int timeoutMs) {
+    if (typeAhead.waiting()) return typeAhead.bytes[typeAhead.next++];
+    return readRawByte(timeoutMs);
+}
+
+// Waits as waitForInput does, but type-ahead is input that is there.
+Wake waitForKey() {
+    if (typeAhead.waiting() && !breakRequested && !redrawRequested) return Wake::INPUT;
+    return waitForInput();
+}
+
+// Asks the terminal where its cursor stands (ESC [ 6 n) and reads the
+// answer, ESC [ row ; column R, counted here from 0.  What else comes in
+// meanwhile is kept as type-ahead.  False when no answer comes in time, or
+// when the terminal has not answered before: then it is not asked again.
+bool cursorPosition(FILE* out, int& row, int& column) {
+    static bool unanswered = false;
+    if (unanswered || !out) return false;
+    std::fputs("\033[6n", out);
+    std::fflush(out);
+    unsigned char seq[REPORT_LENGTH];
+    int n = 0;
+    int numbers[2] = {0, 0};
+    int field = 0;
+    bool timedOut = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPORT_WAIT_MS);
+    while (typeAhead.room() > REPORT_LENGTH) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        int c = left.count() > 0 ? readRawByte(static_cast<int>(left.count())) : NO_BYTE;
+        if (c == NO_BYTE) timedOut = true;
+        if (c == NO_BYTE || c == EOF) break;
+        bool digit = c >= '0' && c <= '9';
+        bool fits = n < REPORT_LENGTH - 1 &&
+                    ((n == 0 && c == ESC) || (n == 1 && c == '[') || (n >= 2 && digit) ||
+                     (n >= 3 && c == ';' && field == 0 && seq[n - 1] != '[') ||
+                     (c == 'R' && field == 1 && seq[n - 1] != ';'));
+        if (!fits) {
+            // Not an answer: the bytes so far are keys.  An ESC may begin the answer.
+            typeAhead.keep(seq, n);
+            n = 0;
+            field = 0;
+            numbers[0] = numbers[1] = 0;
+            if (c != ESC) {
+                unsigned char byte = static_cast<unsigned char>(c);
+                typeAhead.keep(&byte, 1);
+                continue;
+            }
+        }
+        seq[n++] = static_cast<unsigned char>(c);
+        if (digit) numbers[field] = numbers[field] * 10 + (c - '0');
+        if (c == ';') field = 1;
+        if (c == 'R') {
+            row = numbers[0] - 1;
+            column = numbers[1] - 1;
+            return row >= 0 && column >= 0;
+        }
+    }
+    typeAhead.keep(seq, n);
+    if (timedOut) unanswered = true;
+    return false;
 }
 
 // Reads one key from the raw terminal and returns it as a console key code:
@@ -148,14 +238,46 @@ int readTerminalKey() {
 
 // ---------------------------------------------------------------- line editor
 
+// The terminal was resized from oldWidth to newWidth columns while its
+// cursor stood `offset` columns after the start of the row the prompt began
+// on.  Returns how many rows above the cursor that row now is.  Terminals
+// differ here: some keep their rows as they were, cut off or padded at the
+// new width; others lay wrapped text out afresh at the new width and move
+// the cursor with it.  Where the two would put the cursor on different
+// rows, the column the terminal reports for its cursor tells which kind it
+// is, and the kind once seen is remembered for the cases where the column
+// cannot tell.  Not knowing, the editor takes the smaller count, which may
+// leave a stale row above the line but never erases what came before it.
+int rowsAboveAfterResize(FILE* out, int offset, int oldWidth, int newWidth) {
+    static int reflows = -1;  // not known yet
+    int kept = offset / oldWidth;
+    int reflowed = offset / newWidth;
+    if (kept == reflowed) return kept;
+    int up = reflows < 0 ? std::min(kept, reflowed) : reflows ? reflowed : kept;
+    int row, column;
+    if (!cursorPosition(out, row, column)) return up;
+    int keptColumn = offset % oldWidth;
+    bool asKept = column == keptColumn || column == std::min(keptColumn, newWidth - 1);
+    bool asReflowed = column == offset % newWidth;
+    if (asKept != asReflowed) {
+        reflows = asReflowed ? 1 : 0;
+        up = asReflowed ? reflowed : kept;
+    }
+    return std::min(up, row);  // a prompt scrolled off the top is drawn again from the top
+}
+
 // The editor keeps the line's layout on the screen itself: character i of
 // the line stands at column (start + i) mod width of row (start + i) / width
 // counted from the row the line began on, where start is the column the
 // prompt left the cursor at.  Every cursor movement is computed from that,
 // so moves across a row boundary go up or down a row.  The terminal's own
 // cursor is never left in the "wrap pending" state that follows a character
-// written into the last column: the editor then moves it to the start of
-// the next row itself, so that its position is always the one computed.
+// written into the last column: the editor then writes a blank that wraps
+// to the next row and returns to that row's start, so that its position is
+// always the one computed.  Wrapping by writing on, and never by a line
+// break, keeps the prompt and the line one line of text for the terminal,
+// which a terminal that lays wrapped text out afresh when it is resized
+// needs.
 struct LineEditor {
     char* buf;
     FILE* out = editorStream();
@@ -169,6 +291,8 @@ struct LineEditor {
 
     int row(int i) const { return (start + i) / width; }
     int column(int i) const { return (start + i) % width; }
+    // Index i is at the start of a row that the text before it wrapped onto.
+    bool wrappedTo(int i) const { return column(i) == 0 && prompt.columns + i > 0; }
 
     void emit(const char* s, int n) {
         if (out && n > 0) std::fwrite(s, 1, n, out);
@@ -181,11 +305,13 @@ struct LineEditor {
     void flush() {
         if (out) std::fflush(out);
     }
+    // After a character written into the last column.
+    void wrapToNextRow() { emit(" \r"); }
 
     // The line begins where `columns` columns of prompt left the cursor.
     void placeStart(int columns) {
         start = columns % width;
-        if (columns > 0 && start == 0) emit("\r\n");
+        if (columns > 0 && start == 0) wrapToNextRow();
         cursor = 0;
     }
 
@@ -201,7 +327,7 @@ struct LineEditor {
         moveTo(from);
         emit(buf + from, len - from);
         cursor = len;
-        if (len > from && column(len) == 0) emit("\r\n");
+        if (len > from && column(len) == 0) wrapToNextRow();
         if (shorter) emit("\033[J");
     }
 
@@ -212,27 +338,41 @@ struct LineEditor {
         pos = len;
     }
 
-    // After a change of width, or after the process was stopped and
-    // continued, the old picture of the line cannot be trusted: the prompt
-    // and the line are drawn afresh from the start of the next row.
-    void redrawAfresh() {
-        width = screenWidth();
-        emit("\r\n\033[J");
+    // The prompt and the line, drawn from the start of the cursor's row;
+    // the cursor ends at the edit position.
+    void drawAll() {
         emit(prompt.text);
         placeStart(prompt.columns);
         writeFrom(0);
         moveTo(pos);
     }
 
+    // After the process was stopped and continued, the old picture of the
+    // line cannot be trusted: the prompt and the line are drawn afresh from
+    // the start of the next row.
+    void redrawAfresh() {
+        width = screenWidth();
+        emit("\r\n\033[J");
+        drawAll();
+    }
+
+    // After a change of width the prompt and the line are drawn again in
+    // their place, laid out at the new width.
     void checkWidth() {
-        if (screenWidth() != width) redrawAfresh();
+        int newWidth = screenWidth();
+        if (newWidth == width) return;
+        int up = rowsAboveAfterResize(out, prompt.columns + cursor, width, newWidth);
+        width = newWidth;
+        emitMove(-up, 'A', 'B');
+        emit("\r\033[J");
+        drawAll();
     }
 
     // The cursor goes past the end of the line and on to a new row, as Enter
     // leaves it; a line that filled its last row is there already.
     void endLine() {
         moveTo(len);
-        if (!(len > 0 && column(len) == 0)) emit("\r\n");
+        if (!wrappedTo(len)) emit("\r\n");
         flush();
         noteLineEnded();
     }
@@ -310,7 +450,7 @@ bool editLine(char* buffer) {
     ed.begin();
     for (;;) {
         ed.flush();
-        Wake w = waitForInput();
+        Wake w = waitForKey();
         if (w == Wake::BREAK) {
             breakWhileEditing(ed);
             continue;
@@ -380,7 +520,7 @@ int getKey() {
     }
     RawMode raw;
     for (;;) {
-        Wake w = waitForInput();
+        Wake w = waitForKey();
         if (w == Wake::REDRAW) {
             redrawRequested = 0;
             continue;
