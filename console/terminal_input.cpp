@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "console/terminal.h"
@@ -21,8 +22,14 @@ namespace console::terminal {
 namespace {
 
 constexpr int ESC = 27;
+constexpr int CTRL_A = 1;
 constexpr int CTRL_C = 3;
 constexpr int CTRL_D = 4;
+constexpr int CTRL_E = 5;
+constexpr int CTRL_K = 11;
+constexpr int CTRL_L = 12;
+constexpr int CTRL_U = 21;
+constexpr int TAB = 9;
 constexpr int DEL_KEY = 127;
 constexpr int ESCAPE_WAIT_MS = 30;   // time an ESC waits for the rest of a key sequence
 constexpr int REPORT_WAIT_MS = 300;  // time the terminal has to say where its cursor is
@@ -305,6 +312,7 @@ struct LineEditor {
     void flush() {
         if (out) std::fflush(out);
     }
+    void bell() { emit("\a"); }
     // After a character written into the last column.
     void wrapToNextRow() { emit(" \r"); }
 
@@ -368,6 +376,12 @@ struct LineEditor {
         drawAll();
     }
 
+    // Ctrl+L.
+    void clearScreen() {
+        emit("\033[H\033[2J");
+        drawAll();
+    }
+
     // The cursor goes past the end of the line and on to a new row, as Enter
     // leaves it; a line that filled its last row is there already.
     void endLine() {
@@ -384,32 +398,37 @@ struct LineEditor {
         buf[0] = '\0';
     }
 
+    // Inserts n characters at the edit position, or does nothing when the
+    // line has no room for them.
+    bool insert(const char* s, int n) {
+        if (len + n > LINE_LENGTH) return false;
+        std::memmove(buf + pos + n, buf + pos, len - pos + 1);
+        std::memcpy(buf + pos, s, n);
+        len += n;
+        writeFrom(pos, false);
+        pos += n;
+        moveTo(pos);
+        return true;
+    }
     void type(int c) {
-        if (pos >= LINE_LENGTH) return;
+        char ch = static_cast<char>(c);
         if (insertMode) {
-            if (len + 1 > LINE_LENGTH) return;
-            std::memmove(buf + pos + 1, buf + pos, len - pos + 1);
-            buf[pos] = static_cast<char>(c);
-            ++len;
-        } else {
-            buf[pos] = static_cast<char>(c);
-            if (pos == len) buf[++len] = '\0';
+            insert(&ch, 1);
+            return;
         }
+        if (pos >= LINE_LENGTH) return;
+        buf[pos] = ch;
+        if (pos == len) buf[++len] = '\0';
         writeFrom(pos, false);
         moveTo(++pos);
     }
-    void backspace() {
-        if (pos < 1) return;
-        std::memmove(buf + pos - 1, buf + pos, len - pos + 1);
-        --pos;
-        --len;
-        writeFrom(pos);
-        moveTo(pos);
-    }
-    void del() {
-        if (pos >= len) return;
-        std::memmove(buf + pos, buf + pos + 1, len - pos);
-        --len;
+    // Removes the characters from index `from` up to `to`; the edit
+    // position goes to `from`.
+    void remove(int from, int to) {
+        if (from < 0 || to > len || from >= to) return;
+        std::memmove(buf + from, buf + to, len - to + 1);
+        len -= to - from;
+        pos = from;
         writeFrom(pos);
         moveTo(pos);
     }
@@ -425,6 +444,35 @@ struct LineEditor {
         len = static_cast<int>(std::strlen(buf));
         writeFrom(0);
         pos = len;
+    }
+
+    // Tab: completes the word before the edit position as far as its
+    // candidates agree.  With several candidates and `list` set (the Tab
+    // before found several too) they are listed below the line, and the
+    // prompt and line are drawn again under the list.  Returns whether
+    // several candidates remain, so that the next Tab lists them.  None
+    // rings the bell; a line read outside the prompt ignores Tab.
+    bool complete(bool list) {
+        Completions found = findCompletions(buf, pos);
+        if (found.words.empty()) {
+            if (found.asked) bell();
+            return false;
+        }
+        const std::string common = commonPrefix(found.words);
+        const int typed = pos - found.start;
+        const bool several = found.words.size() > 1;
+        if (static_cast<int>(common.size()) > typed) {
+            if (!insert(common.c_str() + typed, static_cast<int>(common.size()) - typed)) bell();
+            return several;
+        }
+        if (several && list) {
+            moveTo(len);
+            if (!wrappedTo(len)) emit("\r\n");
+            const std::string listing = completionListing(found.words, width);
+            emit(listing.c_str(), static_cast<int>(listing.size()));
+            drawAll();
+        }
+        return several;
     }
 };
 
@@ -448,6 +496,7 @@ bool editLine(char* buffer) {
     redrawRequested = 0;  // nothing of this line has been drawn yet
     LineEditor ed{buffer};
     ed.begin();
+    bool listOnTab = false;  // the last key was a Tab that found several candidates
     for (;;) {
         ed.flush();
         Wake w = waitForKey();
@@ -466,6 +515,9 @@ bool editLine(char* buffer) {
         }
         int key = readTerminalKey();
         ed.checkWidth();
+        if (key == 0) continue;  // a key sequence the editor does not know
+        bool afterSeveral = listOnTab;
+        listOnTab = false;
         switch (key) {
         case EOF:
             return false;
@@ -477,20 +529,26 @@ bool editLine(char* buffer) {
                 ed.endLine();
                 return false;
             }
-            ed.del();
+            ed.remove(ed.pos, ed.pos + 1);
             break;
         case CTRL_C: breakWhileEditing(ed); break;
         case ESC: ed.erase(); break;
         case 8:
-        case DEL_KEY: ed.backspace(); break;
-        case KEY_DELETE: ed.del(); break;
+        case DEL_KEY: ed.remove(ed.pos - 1, ed.pos); break;
+        case KEY_DELETE: ed.remove(ed.pos, ed.pos + 1); break;
+        case CTRL_U: ed.remove(0, ed.pos); break;
+        case CTRL_K: ed.remove(ed.pos, ed.len); break;
+        case CTRL_L: ed.clearScreen(); break;
+        case TAB: listOnTab = ed.complete(afterSeveral); break;
         case KEY_LEFT:
             if (ed.pos > 0) ed.go(ed.pos - 1);
             break;
         case KEY_RIGHT:
             if (ed.pos < ed.len) ed.go(ed.pos + 1);
             break;
+        case CTRL_A:
         case KEY_HOME: ed.go(0); break;
+        case CTRL_E:
         case KEY_END: ed.go(ed.len); break;
         case KEY_INSERT: insertMode = !insertMode; break;
         case KEY_UP:

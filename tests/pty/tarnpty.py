@@ -6,13 +6,16 @@ Ctrl+C typed while it works reaches it as SIGINT from the terminal, and a
 resize reaches it as SIGWINCH.  The test keeps the slave side open, so that
 after tarn has ended `stty` can report the mode tarn left the terminal in.
 The emulator answers when tarn asks where the cursor is, as a terminal
-does."""
+does.  Each session keeps its history in a temporary directory of its own
+(XDG_STATE_HOME), never in the user's."""
 import fcntl
 import os
 import select
+import shutil
 import signal
 import struct
 import subprocess
+import tempfile
 import termios
 import time
 
@@ -21,6 +24,7 @@ import pyte
 UP, DOWN, RIGHT, LEFT = b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D"
 HOME, END, DELETE, INSERT = b"\x1b[H", b"\x1b[F", b"\x1b[3~", b"\x1b[2~"
 CTRL_C, CTRL_D, ESC, BACKSPACE = b"\x03", b"\x04", b"\x1b", b"\x7f"
+CTRL_A, CTRL_E, CTRL_K, CTRL_L, CTRL_U, TAB = b"\x01", b"\x05", b"\x0b", b"\x0c", b"\x15", b"\t"
 PROMPT = b"Prelude> "
 
 
@@ -58,7 +62,7 @@ class AnsweringScreen(pyte.Screen):
 
 
 class Tarn:
-    def __init__(self, tarn, args=(), rows=24, cols=80, cwd=None, stdout=None, env=None, argv=None):
+    def __init__(self, tarn, args=(), rows=24, cols=80, cwd=None, stdout=None, env=None, argv=None, state=None):
         self.master, self.slave = os.openpty()
         set_size(self.slave, rows, cols)
         self.screen = AnsweringScreen(cols, rows, self.master)
@@ -69,6 +73,10 @@ class Tarn:
         for name in ("TARNFLAGS", "TARNHOME"):
             environment.pop(name, None)
         environment["TERM"] = "xterm"
+        # The history file: in the directory given, else in one made for
+        # this session alone.
+        self.own_state = None if state else tempfile.mkdtemp(prefix="tarn-state-")
+        environment["XDG_STATE_HOME"] = state or self.own_state
         environment.update(env or {})
         slave = self.slave
 
@@ -165,6 +173,8 @@ class Tarn:
             self.proc.wait()
         os.close(self.master)
         os.close(self.slave)
+        if self.own_state:
+            shutil.rmtree(self.own_state, ignore_errors=True)
 
     def kill(self, sig):
         os.kill(self.proc.pid, sig)
@@ -193,9 +203,9 @@ class LineModel:
         self.prompt = prompt.decode()
 
     def key(self, k):
-        if k == HOME:
+        if k in (HOME, CTRL_A):
             self.pos = 0
-        elif k == END:
+        elif k in (END, CTRL_E):
             self.pos = len(self.text)
         elif k == LEFT:
             self.pos = max(0, self.pos - 1)
@@ -207,6 +217,11 @@ class LineModel:
             if self.pos > 0:
                 self.text = self.text[:self.pos - 1] + self.text[self.pos:]
                 self.pos -= 1
+        elif k == CTRL_U:
+            self.text = self.text[self.pos:]
+            self.pos = 0
+        elif k == CTRL_K:
+            self.text = self.text[:self.pos]
         elif k == ESC:
             self.text = ""
             self.pos = 0
