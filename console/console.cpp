@@ -38,6 +38,9 @@ struct State {
     // typing.
     bool endOfInput = false;
     char history[HISTORY_LINES][LINE_LENGTH + 1] = {};
+    // Set while the backend reads a line into `line`: what it holds then has
+    // not been entered.
+    bool lineBeingRead = false;
     bool keyMode = false;
     // In key mode, a key that a look-ahead read and the next read takes.
     int pendingKey = NO_KEY;
@@ -166,7 +169,10 @@ bool lineReady() {
         if (state.endOfInput) return false;
         if (state.line[0] != '\0') pushHistory(state.line);
         state.line[0] = '\0';
-        if (!state.backend->readLine(state.line)) {
+        state.lineBeingRead = true;
+        bool read = state.backend->readLine(state.line);
+        state.lineBeingRead = false;
+        if (!read) {
             state.line[0] = '\0';
             state.endOfInput = true;
             return false;
@@ -215,6 +221,14 @@ void clearEndOfInput() { state.endOfInput = false; }
 const char* historyLine(int slot) {
     if (slot < 0 || slot >= HISTORY_LINES) return "";
     return state.history[slot];
+}
+
+void addToHistory(const char* line) { pushHistory(line); }
+
+void enterLineIntoHistory() {
+    if (state.line[0] != '\0' && !state.lineBeingRead) pushHistory(state.line);
+    state.line[0] = '\0';
+    state.readPos = -1;
 }
 
 char* consoleReadLine(char* buffer) {

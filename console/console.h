@@ -78,6 +78,22 @@ void clearEndOfInput();
 
 // The history of entered lines; slot 0 is the most recent.
 const char* historyLine(int slot);
+// Puts a line into the history as the most recent one.
+void addToHistory(const char* line);
+// Puts the line entered last into the history now, as the next read of
+// standard input would (at the end of a session); a line still being typed
+// was never entered and stays out.
+void enterLineIntoHistory();
+
+// Tab completion in the terminal's line editor.  The hook gets the line and
+// the edit position, returns the index at which the word to complete
+// begins (or -1 when nothing can be completed there) and calls
+// offerCompletion with each word that may stand there; the editor keeps
+// those that begin with what is typed.  A console without the hook, or a
+// line read while the hook is not installed, completes nothing.
+using Completer = int (*)(const char* line, int cursor);
+void setCompleter(Completer completer);
+void offerCompletion(const char* word);
 
 // ---------------------------------------------------------------- pump
 
@@ -138,6 +154,10 @@ const Backend* silentBackend();
 
 // The terminal backend, installed by the terminal front end.
 void installTerminal();
+// The terminal front end keeps the history of a session whose input is a
+// terminal in $XDG_STATE_HOME/tarn/history (~/.local/state/tarn/history):
+// read now, written when the session ends.  Call after installTerminal.
+void keepHistoryBetweenSessions();
 // Puts the terminal back into its normal mode (also done on every exit).
 void restoreTerminal();
 // A program that Tarn starts and waits for (the editor) gets the terminal

@@ -293,6 +293,9 @@ void onStopSignal(int) {
 void onFatalSignal(int sig, siginfo_t* info, void*) {
     int savedErrno = errno;
     restoreForSignal();
+    // The session ends: the terminal hung up (its window was closed), or
+    // Tarn was asked to terminate.  After a fault nothing is saved.
+    if (sig == SIGHUP || sig == SIGTERM) saveHistoryFile();
     sigaction(sig, &term.previous[sig], nullptr);
     bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE) && info && info->si_code > 0;
     if (!fault) raise(sig);

@@ -98,6 +98,10 @@ void installBuiltinExtensions();
 
 // ---------------------------------------------------------------- prompt
 
+// Reads the command word of the line at the prompt, as readCommandWord
+// does; meanwhile the terminal's line editor can complete words with Tab.
+int readCommandAtPrompt();
+
 // The module named by ":module" if it exists, else the last one loaded.
 storage::Module currentEvaluationModule();
 // The current evaluation module's name for the prompt.

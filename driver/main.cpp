@@ -170,7 +170,7 @@ std::string formatPrompt() {
 bool runCommand() {
     // Every command keeps the cells it holds in explicit roots.
     storage::PreciseRoots precise;
-    switch (input::readCommandWord(commandTable, ':', '!')) {
+    switch (readCommandAtPrompt()) {
     case EDIT: editCommand(); break;
     case FIND: findCommand(); break;
     case LOAD: loadCommand(); break;
