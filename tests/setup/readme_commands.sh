@@ -87,5 +87,31 @@ QT_QPA_PLATFORM=offscreen TARN_KEYS=':?\n:q\n' TARN_SCREENSHOT="$tmp/shot.png" t
   </dev/null >"$tmp/gui.log" 2>&1 || fail "headless tarn-gui failed: $(cat "$tmp/gui.log")"
 [ "$(head -c 4 "$tmp/shot.png" 2>/dev/null | tail -c 3)" = PNG ] || fail "headless tarn-gui wrote no picture"
 
+# The benchmarks, each with the fewest runs it takes.  (The fuzzing the
+# README shows last is run by the test script itself, from its own tree.)
+# bench CHECK COMMAND...: the command succeeds and prints a line CHECK matches.
+bench() {
+  local check=$1 out
+  shift
+  out=$(timeout 300 "$@" </dev/null 2>&1) && grep -qE "$check" <<<"$out" ||
+    fail "$* did not work:"$'\n'"$(tail -n 20 <<<"$out")"
+}
+shown 'bash bench/run.sh [build] [runs]'
+bench '^nfib ' bash bench/run.sh build 1
+shown 'cmake --build build --target bench_parse'
+bench 'per thousand lines|lines' cmake --build build --target bench_parse
+shown 'build/bench/tarn_parse_bench [lines] [rounds]'
+bench 'lines' build/bench/tarn_parse_bench 200 1
+shown 'bash bench/startup.sh [build/tarn] [runs]'
+bench '^start-up to prompt' bash bench/startup.sh build/tarn 2
+shown 'bash bench/gui_startup.sh [build/bench/gui_startup] [runs]'
+bench 'first painted prompt' env QT_QPA_PLATFORM=offscreen bash bench/gui_startup.sh build/bench/gui_startup 2
+shown 'build/bench/pump_bench [steps]'
+bench 'checksum' build/bench/pump_bench 100000
+shown 'build/bench/scan_retention [tarn arguments]'
+bench '^stack scan' build/bench/scan_retention
+shown 'build/bench/tarn_integer_bench [rounds]'
+bench 'round' build/bench/tarn_integer_bench 1
+
 if [ $failures = 0 ]; then echo "the README's commands on a fresh tree: passed"; fi
 exit $((failures > 0))
