@@ -6,7 +6,11 @@
 // rolled back to the prelude after each input.
 //
 // An internal error is a fault of the interpreter's, whatever the input,
-// and so a finding (faults.h).
+// and so a finding (faults.h).  What one program leaves behind (a cached
+// value, a handle, a half-finished update cut short by the budget) may
+// make a later one fail, and then the finding alone does not show the
+// fault: with an internal error the inputs run before it in this process
+// are written beside it, the latest as recent-1.hs.
 //
 // A program may do anything a program can, so it is bounded on every side:
 // - reductions: the console backend here is the silent one with a pump
@@ -23,10 +27,8 @@
 //   `system`'s shell included.  libFuzzer's own thread writes the corpus.
 //   Without the kernel's sandbox the scripts are still loaded, but no
 //   `main` is run.
-#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -55,6 +58,7 @@ constexpr long PUMP_BUDGET = 400;   // counted pumps: about 100000 reductions
 constexpr long FILE_SIZE_LIMIT = 16L << 20;
 constexpr const char* DEFAULT_FINDINGS = "fuzz-findings";
 constexpr size_t WORKER_STACK = 8u << 20;  // a terminal's usual stack limit
+constexpr size_t RECENT_INPUTS = 32;
 
 struct State {
     console::Backend backend{};
@@ -71,6 +75,7 @@ struct State {
     const uint8_t* data = nullptr;
     size_t size = 0;
     bool inputWaiting = false;
+    std::deque<std::string> recent;  // the inputs before the current one, latest first
 };
 // Never destroyed: the interpreter's thread still waits on it at exit.
 State& state = *new State;
@@ -121,12 +126,25 @@ void takeFindingsArgument(int* argc, char*** argv) {
     *argv = pointers.data();
 }
 
+void writeRecentInputs() {
+    for (size_t i = 0; i < state.recent.size(); ++i) {
+        std::string name = state.findings + "/recent-" + std::to_string(i + 1) + ".hs";
+        if (FILE* f = std::fopen(name.c_str(), "wb")) {
+            std::fwrite(state.recent[i].data(), 1, state.recent[i].size(), f);
+            std::fclose(f);
+        }
+    }
+    std::fprintf(stderr, "tarn_fuzz_run: the %zu inputs before it are in %s/recent-*.hs\n", state.recent.size(),
+                 state.findings.c_str());
+}
+
 void loadPrelude() {
     state.backend = *console::silentBackend();
     state.backend.pump = countingPump;
     state.backend.pumpInterval = PUMP_INTERVAL;
     console::installBackend(&state.backend);
     fuzz_faults::install();
+    fuzz_faults::beforeAbort = writeRecentInputs;
     driver::initScripts();
     driver::setOptionDefaults();
     driver::applyOptionString(BUILT_IN_OPTIONS);
@@ -200,6 +218,8 @@ void runInput(const uint8_t* data, size_t size) {
     driver::dropScriptNamesFrom(1);
     driver::setProgramOutputOnly(false);
     fuzz_sandbox::emptyDirectory(state.scratch);
+    state.recent.emplace_front(reinterpret_cast<const char*>(data), size);
+    if (state.recent.size() > RECENT_INPUTS) state.recent.pop_back();
 }
 
 void* workerMain(void*) {
@@ -225,8 +245,8 @@ void* workerMain(void*) {
 }
 
 // The thread is started with the first input rather than at start-up, so
-// that libFuzzer's modes that start worker processes (-fork, -merge) still
-// can from their parent, which runs no input.
+// that the parent process of libFuzzer's -fork and -merge modes, which runs
+// no input, loads no prelude.
 void startWorker() {
     state.workerStarted = true;
     pthread_attr_t attributes;
