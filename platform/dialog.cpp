@@ -316,7 +316,12 @@ LRESULT controlWindowProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lPa
     case LB_GETCURSEL:
     case CB_GETCURSEL: {
         int row = -1;
-        if (auto* l = listOf(hwnd)) row = l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
+        // The selected line, which is not yet the current one while Qt
+        // tells of a change made with the keys.
+        if (auto* l = listOf(hwnd)) {
+            const QList<QListWidgetItem*> selected = l->selectedItems();
+            row = selected.isEmpty() ? -1 : l->row(selected.front());
+        }
         if (auto* c = comboOf(hwnd)) row = c->currentIndex();
         return row < 0 ? LB_ERR : row;
     }

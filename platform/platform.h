@@ -269,6 +269,62 @@ int getSystemMetrics(int index);
 enum { HOST_SHIFT = 1, HOST_CONTROL = 2, HOST_KEYPAD = 4 };
 void simulateKeyPress(HWND hwnd, int virtualKey, unsigned hostModifiers, const char* text, int length);
 
+// ---------------------------------------------------------------- a user's input (tests)
+
+// A person's mouse and keys for the tests, given to the host's widgets as
+// real events (the library tarn_user_input, which only the tests link):
+// the host's controls, menus and scroll bars and the translation into
+// messages react as they do to a person.  Positions are client positions
+// of the window (for a dialog control, of the control itself).
+enum { USER_SHIFT = 1, USER_CONTROL = 2, USER_ALT = 4, USER_KEYPAD = 8 };
+enum UserButton { USER_LEFT, USER_RIGHT };
+void userMouseDown(HWND hwnd, int x, int y, UserButton button = USER_LEFT, unsigned modifiers = 0);
+void userMouseUp(HWND hwnd, int x, int y, UserButton button = USER_LEFT, unsigned modifiers = 0);
+void userMouseMove(HWND hwnd, int x, int y);  // with the buttons held as they are
+void userClick(HWND hwnd, int x, int y, UserButton button = USER_LEFT, unsigned modifiers = 0);
+void userDoubleClick(HWND hwnd, int x, int y);
+// A key pressed and released (or only pressed, only released) on the
+// window, with the text the host gives it.
+void userKey(HWND hwnd, int virtualKey, unsigned modifiers = 0);
+void userKeyDown(HWND hwnd, int virtualKey, unsigned modifiers = 0);
+void userKeyUp(HWND hwnd, int virtualKey, unsigned modifiers = 0);
+// Each character typed on its key (Latin-1; "\n" is Return).
+void userType(HWND hwnd, const char* text);
+// The forms in which hosts deliver Ctrl+Break.
+enum HostBreakForm { HOST_CANCEL_KEY, HOST_CONTROL_PAUSE, HOST_BREAK_KEYSYM, HOST_CONTROL_BREAK_KEYSYM };
+void userPressBreak(HWND hwnd, HostBreakForm form);
+// The keyboard focus moved to the window as a click there would move it.
+void userFocus(HWND hwnd);
+// Dialog controls: a click on a button or check box, on a list's row or a
+// double-click there (the row scrolled into view first); an edit field's
+// text selected and typed over.  False when there is no such control.
+bool userClickControl(HWND dialog, int id);
+bool userClickListRow(HWND dialog, int id, int row);
+bool userDoubleClickListRow(HWND dialog, int id, int row);
+bool userReplaceText(HWND dialog, int id, const char* text);
+// A click on a part of a window's scroll bar, or its thumb dragged to
+// where the position lies.  False when the bar is not shown.
+enum UserScrollPart { USER_LINE_UP, USER_LINE_DOWN, USER_PAGE_UP, USER_PAGE_DOWN };
+bool userScroll(HWND hwnd, int bar, UserScrollPart part);
+bool userDragThumb(HWND hwnd, int bar, int position);
+// Menus: the command chosen with the mouse from the window's menu bar, or
+// from the pop-up menu open now (0: a click beside it closes it).  False
+// when there is no such enabled item.  userOpenMenuItems lists the items of
+// the open pop-up, one a line, greyed ones marked " (greyed)".
+bool userChooseMenuItem(HWND hwnd, int command);
+bool userChoosePopupItem(int command);
+// The menu bar's pop-up at the position opened by a click on its title;
+// the pointer resting on an item of the open pop-up; Escape closing it.
+bool userOpenMenu(HWND hwnd, int position);
+bool userHoverPopupItem(int command);
+bool userCloseMenu();
+int userOpenMenuItems(char* buffer, int size);
+// The window manager's close button of the window's top-level window.
+void userCloseWindow(HWND hwnd);
+// The pointer moved to the position and left resting there: the tool tip
+// the host then shows, if any, into `toolTip`.
+bool userHover(HWND hwnd, int x, int y, char* toolTip, int size);
+
 // Keyboard and pointer state.
 short getKeyState(int virtualKey);  // negative while the key is down
 bool getCursorPos(Point* p);        // screen coordinates of the pointer
@@ -460,11 +516,11 @@ void drawMenuBar(HWND hwnd);
 // Shows the pop-up at (x, y) in screen coordinates and tracks it; the owner
 // gets WM_INITMENU first and the chosen command as a posted WM_COMMAND.
 bool trackPopupMenu(HMENU menu, unsigned flags, int x, int y, HWND owner);
-// Chooses from tracked pop-up menus instead of the user (tests): with a hook
-// set, trackPopupMenu shows the menu even headless and, once it is up, asks
-// the hook for the command to choose; 0 closes the menu without a choice.
-// nullptr restores the user's choice.
-using PopupMenuHook = int (*)(HMENU menu);
+// Tests: with a hook set, trackPopupMenu shows the menu even headless and,
+// once it is up, calls the hook, which acts on it as the user would
+// (userChoosePopupItem); a menu the hook leaves open is closed without a
+// choice.  nullptr: the menu is the user's alone.
+using PopupMenuHook = void (*)(HMENU menu);
 void setPopupMenuHook(PopupMenuHook hook);
 
 constexpr unsigned char FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10;

@@ -37,6 +37,7 @@ namespace {
 constexpr int DEFAULT_WIDTH = 640;
 constexpr int DEFAULT_HEIGHT = 480;
 constexpr const char* WINDOW_PROPERTY = "tarnWindow";
+constexpr quint32 X11_BREAK_KEYSYM = 0xff6b;  // XK_Break
 
 struct State {
     QApplication* app = nullptr;
@@ -112,14 +113,23 @@ int virtualKeyOf(const QKeyEvent* e, bool* extended) {
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
+    // Ctrl+Break, in each form the hosts give it: the cancel key, Pause
+    // with Ctrl held, and X11's Break keysym, for which Qt has no key and
+    // gives only the keysym (with Ctrl or, on keyboards with a Break key of
+    // its own, without).
     case Qt::Key_Cancel: *extended = true; return VK_CANCEL;
     case Qt::Key_Pause:
-        // Ctrl+Break arrives as Pause with Ctrl held on most keyboards.
         if (e->modifiers() & Qt::ControlModifier) {
             *extended = true;
             return VK_CANCEL;
         }
         return VK_PAUSE;
+    case 0:
+        if (e->nativeVirtualKey() == X11_BREAK_KEYSYM) {
+            *extended = true;
+            return VK_CANCEL;
+        }
+        break;
     default: break;
     }
     const QString t = e->text();

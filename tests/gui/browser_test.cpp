@@ -173,9 +173,9 @@ TEST_F(BrowserTest, ClassBrowserHierarchyButtonOpensTheWindowWhileTheBrowserIsOp
         EXPECT_EQ(classHierarchyBoxes().size(), static_cast<size_t>(storage::classHwm() - storage::CLASS_BASE));
         // It can be worked while the modal browser runs.
         const HierarchyBox first = classHierarchyBoxes()[0];
-        sendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(first.box.left + 2, first.box.top + 2));
-        sendMessage(w, WM_MOUSEMOVE, MK_LBUTTON, makeLParam(30, 40));
-        sendMessage(w, WM_LBUTTONUP, 0, makeLParam(30, 40));
+        userMouseDown(w, first.box.left + 2, first.box.top + 2);
+        userMouseMove(w, 30, 40);
+        userMouseUp(w, 30, 40);
         EXPECT_EQ(classHierarchyBoxes()[0].box.left, 30);
     }});
     // The window outlives the browser that opened it.
@@ -230,7 +230,7 @@ TEST_F(BrowserTest, NameBrowserNotesGiveTheKindTypeFileAndLine) {
         for (const auto& [name, picture] : std::vector<std::pair<const char*, const char*>>{
                  {"Box", DATACONS_BITMAP}, {"width", SELECTOR_BITMAP}, {"volume", MEMBER_BITMAP}, {"scale", NAME_BITMAP}}) {
             const int r = rowOfText(d, ID_MAIN_LIST, name);
-            sendDlgItemMessage(d, ID_MAIN_LIST, LB_SETCURSEL, static_cast<WPARAM>(r), 0);
+            select(d, ID_MAIN_LIST, r);
             EXPECT_EQ(linePixel(d, ID_MAIN_LIST, r, 4 + TILE_X, TILE_Y), tile(picture)) << name;
         }
     }});
@@ -378,7 +378,7 @@ TEST_F(EmptyTablesTest, BrowsersOpenOnEmptyTablesAndTheirButtonsDoNothingHarmful
         EXPECT_EQ(count(d, ID_INSTANCES), 0);
         EXPECT_EQ(count(d, ID_MEMBERS), 0);
         for (int id : {ID_EDIT_CLASS, ID_EDIT_INSTANCE}) command(d, id);
-        doubleClick(d, ID_MAIN_LIST, 0);
+        userDoubleClick(getDlgItem(d, ID_MAIN_LIST), 10, 10);  // in the empty list
         updateWindow(d);
     }});
     browse(browseNames, {[&](HWND d) {

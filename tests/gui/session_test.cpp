@@ -1,9 +1,10 @@
 // tarn-gui driven end to end, headless: the whole front end and interpreter
 // run as in tarn-gui, and a timer on a hidden window of the test's own plays
 // a scenario.  Each step waits for a state (the prompt ready, a dialog
-// open), then acts as a user would: it posts commands to the main window,
-// operates a dialog's controls, answers message boxes and file dialogs, or
-// drops files.  Checks look at the console's text, the driver's state, the
+// open), then acts as a user would, by real mouse and key events: it
+// chooses commands from the menu, the toolbar or the console's context
+// menu, clicks and types in a dialog's controls, answers message boxes and
+// file dialogs, or drops files.  Checks look at the console's text, the driver's state, the
 // settings file and the windows' pixels.  A failed check prints what the
 // console shows and ends the run with status 1; the watchdog ends a stuck
 // run with status 2; a scenario that runs to its end quits through Exit.
@@ -141,16 +142,24 @@ bool always() { return true; }
 
 // ---------------------------------------------------------------- actions
 
-void post(int command) { postMessage(ui.main, WM_COMMAND, makeWParam(command, 0), 0); }
+// A command chosen from the menu bar with the mouse.
+void choose(int command) { check(userChooseMenuItem(ui.main, command), "no menu item " + std::to_string(command)); }
+// A click on the toolbar's button of the command.
+void clickButton(int command) {
+    for (int i = 0; i < ui.buttonCount; ++i) {
+        if (gui::toolbarButtons[i].command != command) continue;
+        userClick(ui.main, ui.toolbar.left + ui.buttonWidth / 2, ui.toolbar.top + i * ui.buttonHeight + ui.buttonHeight / 2);
+        return;
+    }
+    fail("no toolbar button " + std::to_string(command));
+}
 void type(const std::string& text) {
     setMark();
     console::typeText(ui.console, text.c_str());
 }
-void press(int id) { postMessage(ui.dialog, WM_COMMAND, makeWParam(id, BN_CLICKED), 0); }
-void selectRow(int row) {
-    sendDlgItemMessage(ui.dialog, gui::MODULE_LIST, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    sendMessage(ui.dialog, WM_COMMAND, makeWParam(gui::MODULE_LIST, LBN_SELCHANGE), 0);
-}
+void press(int id) { check(userClickControl(ui.dialog, id), "no control " + std::to_string(id) + " to click"); }
+void selectRow(int row) { check(userClickListRow(ui.dialog, gui::MODULE_LIST, row), "no row " + std::to_string(row)); }
+void setField(int id, const char* text) { check(userReplaceText(ui.dialog, id, text), "no field " + std::to_string(id)); }
 std::vector<std::string> listRows() {
     std::vector<std::string> rows;
     const int n = static_cast<int>(sendDlgItemMessage(ui.dialog, gui::MODULE_LIST, LB_GETCOUNT, 0, 0));
@@ -167,21 +176,46 @@ std::string field(int id) {
     return text;
 }
 
+// The middle of a console cell as the view shows it.
+Point cellPoint(int column, int row) {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    return {s->charWidth * (column - s->horizontalOffset - 1) + console::CELL_MARGIN + s->charWidth / 2,
+            s->charHeight * (row - s->verticalOffset - 1) + console::CELL_MARGIN + s->charHeight / 2};
+}
+
 // Selects `word` on the last row above the cursor's that starts with
-// `row`, as a drag with the mouse over it would.
+// `row`, by a drag with the mouse over it.
 void selectConsole(const std::string& row, const std::string& word) {
     console::ConsoleState* s = console::consoleStateOf(ui.console);
     for (int r = s->cursorRow - 1; r >= 1; --r) {
         const std::string text(console::cellChars(*s) + console::cellIndex(*s, 1, r), static_cast<size_t>(s->columns));
         const size_t at = text.find(word);
         if (text.compare(0, row.size(), row) != 0 || at == std::string::npos) continue;
-        s->selectionExists = 1;
-        s->selStartRow = s->selEndRow = static_cast<std::int16_t>(r);
-        s->selStartColumn = static_cast<std::int16_t>(at + 1);
-        s->selEndColumn = static_cast<std::int16_t>(at + word.size());
+        const Point from = cellPoint(static_cast<int>(at) + 1, r), to = cellPoint(static_cast<int>(at + word.size()), r);
+        userMouseDown(ui.console, from.x, from.y);
+        userMouseMove(ui.console, to.x, to.y);
+        userMouseUp(ui.console, to.x, to.y);
+        check(s->selectionExists && s->selStartColumn == static_cast<int>(at) + 1 &&
+                  s->selEndColumn == static_cast<int>(at + word.size()), "the drag did not select \"" + word + "\"");
         return;
     }
     fail("no row \"" + row + "\" with \"" + word + "\" to select");
+}
+
+// The console's context menu at the selection's end, with the command
+// chosen there (or, when it is greyed, the menu closed again); whether it
+// could be chosen.
+int contextChoice = 0;
+bool contextChosen = false;
+bool chooseFromContextMenu(int command) {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    const Point at = s->selectionExists ? cellPoint(s->selEndColumn, s->selEndRow) : cellPoint(1, s->cursorRow);
+    contextChoice = command;
+    contextChosen = false;
+    setPopupMenuHook([](HMENU) { contextChosen = userChoosePopupItem(contextChoice); });
+    userClick(ui.console, at.x, at.y, USER_RIGHT);
+    setPopupMenuHook(nullptr);
+    return contextChosen;
 }
 
 void scriptsAre(const std::vector<std::string>& names) {
@@ -209,23 +243,23 @@ void command(const std::string& text) {
 void optionsScenario() {
     const std::string ini = tempDir + "/cfg/tarn/Tarn.ini";
     static std::vector<bool> before;  // the toggles as the dialog opened
-    add("open the options", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options", atPrompt, [] { choose(gui::IDM_OPTIONS); });
     add("flip every toggle, set every field, Ok", dialogOpen, [] {
         for (int i = 0; gui::TOGGLE_LETTERS[i]; ++i) {
             const bool on = driver::toggle(gui::TOGGLE_LETTERS[i]);
             check(isDlgButtonChecked(ui.dialog, gui::FIRST_TOGGLE_BOX + i) == on,
                   std::string("box of toggle ") + gui::TOGGLE_LETTERS[i] + " does not show it");
             before.push_back(on);
-            checkDlgButton(ui.dialog, gui::FIRST_TOGGLE_BOX + i, !on);
+            press(gui::FIRST_TOGGLE_BOX + i);
         }
         check(field(gui::OPTION_PROMPT) == driver::promptFormat(), "the prompt field");
         check(field(gui::OPTION_REPEAT) == driver::repeatString(), "the repeat field");
         check(field(gui::OPTION_PATH) == driver::searchPath(), "the path field");
-        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Try%s>");
-        setDlgItemText(ui.dialog, gui::OPTION_REPEAT, "$$$");
-        setDlgItemText(ui.dialog, gui::OPTION_PATH, "/nowhere;/elsewhere");
-        setDlgItemText(ui.dialog, gui::OPTION_EDITOR, "myeditor +%d %s");
-        setDlgItemText(ui.dialog, gui::OPTION_HEAP, "30000");
+        setField(gui::OPTION_PROMPT, "Try%s>");
+        setField(gui::OPTION_REPEAT, "$$$");
+        setField(gui::OPTION_PATH, "/nowhere;/elsewhere");
+        setField(gui::OPTION_EDITOR, "myeditor +%d %s");
+        setField(gui::OPTION_HEAP, "30000");
         press(IDOK);
     });
     add("the settings are stored and saved", atPrompt, [ini] {
@@ -251,10 +285,10 @@ void optionsScenario() {
         const std::string line = cursorLine();
         check(line.size() >= 12 && line.compare(line.size() - 12, 12, "TryPrelude> ") == 0, "the new prompt is not in use: " + line);
     });
-    add("open the options again", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options again", atPrompt, [] { clickButton(gui::IDM_OPTIONS); });
     add("a prompt with a blank, then Cancel", dialogOpen, [] {
-        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Other> ");
-        checkDlgButton(ui.dialog, gui::FIRST_TOGGLE_BOX, !isDlgButtonChecked(ui.dialog, gui::FIRST_TOGGLE_BOX));
+        setField(gui::OPTION_PROMPT, "Other> ");
+        press(gui::FIRST_TOGGLE_BOX);
         press(IDCANCEL);
     });
     add("Cancel changed nothing and wrote the file", atPrompt, [ini] {
@@ -262,29 +296,29 @@ void optionsScenario() {
         check(readFile(ini).find("Options=" + std::string(driver::optionsToText()) + "\n") != std::string::npos,
               "Cancel did not write the settings file");
     });
-    add("open the options a third time", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options a third time", atPrompt, [] { choose(gui::IDM_OPTIONS); });
     add("a trailing blank is kept; Ok", dialogOpen, [] {
-        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Say> ");
+        setField(gui::OPTION_PROMPT, "Say> ");
         press(IDOK);
     });
     add("the prompt is unchanged", atPrompt, [] {
         check(std::string(driver::promptFormat()) == "Say> ", "a prompt with a blank was changed");
-        post(gui::IDM_OPTIONS);
+        choose(gui::IDM_OPTIONS);
     });
     add("a bad heap size is refused, the dialog stays", dialogOpen, [] {
-        setDlgItemText(ui.dialog, gui::OPTION_HEAP, "lots");
+        setField(gui::OPTION_HEAP, "lots");
         press(IDOK);
     });
     add("Escape closes the dialog", [] { return dialogOpen() && !boxes.empty(); }, [] {
         check(boxes.back() == "Heap size: Missing integer in option setting \"lots\"", "the heap refusal: " + boxes.back());
-        simulateKeyPress(getDlgItem(ui.dialog, gui::OPTION_PROMPT), VK_ESCAPE, 0, "\x1b", 1);
+        userKey(getDlgItem(ui.dialog, gui::OPTION_PROMPT), VK_ESCAPE);
     });
     add("the window manager closes the about box", atPrompt, [] {
         check(driver::requestedHeapSize() == 30000, "Escape changed the heap size");
-        post(gui::IDM_ABOUT);
+        choose(gui::IDM_ABOUT);
     });
-    add("close it", dialogOpen, [] { postMessage(ui.dialog, WM_CLOSE, 0, 0); });
-    add("quit", atPrompt, [] { post(gui::IDM_EXIT); });
+    add("close it", dialogOpen, [] { userCloseWindow(ui.dialog); });
+    add("quit", atPrompt, [] { choose(gui::IDM_EXIT); });
 }
 
 // The saved options are applied at start-up: the toggles and the heap size.
@@ -294,7 +328,7 @@ void savedOptionsScenario() {
         check(driver::requestedHeapSize() == 30000, "the saved heap size was not applied");
         const std::string line = cursorLine();
         check(line == "Prelude> ", "prompt " + line);
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -309,7 +343,7 @@ void brokenSettingsScenario() {
         check(ui.rows == 25 && ui.columns == 80 && c->columns == 80,
               "absurd rows and columns were not replaced by 25 x 80: " + std::to_string(ui.rows) + " x " +
                   std::to_string(ui.columns) + ", console " + std::to_string(c->rows) + " x " + std::to_string(c->columns));
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -317,7 +351,7 @@ void brokenSettingsScenario() {
 void modulesScenario() {
     add("the scripts of the command line are read", atPrompt, [] {
         scriptsAre({"A.hs", "B.hs", "C.hs"});
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("remove the second of three, Ok", dialogOpen, [] {
         const std::vector<std::string> rows = listRows();
@@ -331,7 +365,7 @@ void modulesScenario() {
         scriptsAre({"A.hs", "C.hs"});
         expectShown("Reading file \"" + filesDir + "/C.hs\"");
         expectNotShown("Reading file \"" + filesDir + "/A.hs\"");
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("the refusals", dialogOpen, [] {
         boxes.clear();
@@ -358,13 +392,13 @@ void modulesScenario() {
     });
     add("the new script is in scope", atPrompt, [] {
         expectShown("\n4\n");
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("Clear, fill to the limit, one more", dialogOpen, [] {
         press(gui::MODULE_CLEAR);
         openFileAnswer = filesDir + "/A.hs";
-        for (int i = 1; i < gui::MAX_SCRIPT_FILES + 1; ++i) press(gui::MODULE_ADD);
         boxes.clear();
+        for (int i = 1; i < gui::MAX_SCRIPT_FILES + 1; ++i) press(gui::MODULE_ADD);
     });
     add("the 65th is refused; Clear, Ok", [] { return boxes.size() == 1; }, [] {
         check(boxes[0] == "Add script: Too many script files", boxes[0]);
@@ -375,7 +409,7 @@ void modulesScenario() {
     add("only the prelude is loaded", atPrompt, [] {
         scriptsAre({});
         check(cursorLine() == "Prelude> ", "prompt " + cursorLine());
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("Cancel after changes", dialogOpen, [] {
         openFileAnswer = filesDir + "/A.hs";
@@ -384,7 +418,7 @@ void modulesScenario() {
     });
     add("Cancel left the list alone", atPrompt, [] {
         scriptsAre({});
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -395,14 +429,14 @@ void commandsScenario() {
     // A moment after the line is taken, the program is running.
     add("Stop a running program", [] { return shownSinceMark("spin 0\n") && ticksSince(300); }, [] {
         boxes.clear();
-        post(gui::IDM_STOP);
+        clickButton(gui::IDM_STOP);
     });
     add("it is interrupted", atPrompt, [] {
         expectShown("{Interrupted!}");
         check(boxes.size() == 1 && boxes[0] == "Tarn for Windows: Interrupted!", "the Interrupted! box");
         boxes.clear();
         setMark();
-        post(gui::IDM_STOP);  // nothing runs: the prompt is interrupted
+        choose(gui::IDM_STOP);  // nothing runs: the prompt is interrupted
     });
     add("Stop at the prompt gives a fresh prompt", [] { return atPrompt() && shownSinceMark("{Interrupted!}"); }, [] {
         check(boxes.size() == 1, "no Interrupted! box at the prompt");
@@ -417,7 +451,7 @@ void commandsScenario() {
         const struct timespec times[2] = {{0, UTIME_NOW}, {std::time(nullptr) + 5, 0}};
         utimensat(AT_FDCWD, hello.c_str(), times, 0);
         setMark();
-        post(gui::IDM_RELOAD);
+        clickButton(gui::IDM_RELOAD);
     });
     add("Reload reads the script again", atPrompt, [] {
         expectShown("Reading file \"" + filesDir + "/Hello.hs\"");
@@ -426,7 +460,7 @@ void commandsScenario() {
     add("the changed script is in force", atPrompt, [] {
         expectShown("\n42\n");
         setMark();
-        post(gui::IDM_RUN);
+        clickButton(gui::IDM_RUN);
     });
     add("Run reloads and evaluates main", atPrompt, [] {
         expectShown("Main> main\nHello from main\n");
@@ -435,21 +469,22 @@ void commandsScenario() {
     add("Type of the selection", [] { return shownSinceMark("[1,2]"); }, [] {
         selectConsole("Main> main", "main");
         setMark();
-        post(gui::IDM_TYPE);
+        check(chooseFromContextMenu(gui::IDM_TYPE), "Type could not be chosen");
     });
     add("the typed line is given up and :t main runs", atPrompt, [] {
         expectShown("Main> :t main\nmain :: IO ()\n");
         expectNotShown("[2,3]");
         selectConsole("main :: IO ()", "main");
         setMark();
-        post(gui::IDM_EVALUATE);
+        check(chooseFromContextMenu(gui::IDM_EVALUATE), "Evaluate could not be chosen");
     });
     add("Evaluate the selection", atPrompt, [] {
         expectShown("Main> main\nHello from main\n");
-        console::ConsoleState* s = console::consoleStateOf(ui.console);
-        s->selectionExists = 0;
+        // A key clears the selection; without one Info is greyed.
+        userKey(ui.console, VK_ESCAPE);
+        check(!console::consoleStateOf(ui.console)->selectionExists, "Escape left the selection");
         setMark();
-        post(gui::IDM_INFO);  // no selection: nothing happens
+        check(!chooseFromContextMenu(gui::IDM_INFO), "Info could be chosen without a selection");
         type(":t 'x'\n");
     });
     add("the context menu without a selection does nothing", atPrompt, [] {
@@ -486,7 +521,7 @@ void commandsScenario() {
     add("load again, evaluate", atPrompt, [] { type("[x * x | x <- [1..10]]\n"); });
     add("quit; the picture is written at the end", atPrompt, [] {
         expectShown("[1,4,9,16,25,36,49,64,81,100]");
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -497,7 +532,7 @@ void editorScenario() {
     add("no editor: an error and a fresh prompt", atPrompt, [] {
         driver::setEditorCommand("");
         setMark();
-        post(gui::IDM_EDITOR);
+        clickButton(gui::IDM_EDITOR);
     });
     add("set an editor that records its arguments", atPrompt, [record] {
         expectShown("Tarn is not configured to use an editor");
@@ -510,21 +545,20 @@ void editorScenario() {
     });
     add("the editor button opens the last file", atPrompt, [] {
         driver::setLastEdit((filesDir + "/Hello.hs").c_str(), 7);
-        post(gui::IDM_EDITOR);
+        choose(gui::IDM_EDITOR);
     });
     add("the editor got the file and line", [record] { return access(record.c_str(), F_OK) == 0; }, [record] {
         check(readFile(record) == "+7|" + filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
         std::remove(record.c_str());
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("double-click in the module manager edits that script", dialogOpen, [] {
-        selectRow(1);
-        sendMessage(ui.dialog, WM_COMMAND, makeWParam(gui::MODULE_LIST, LBN_DBLCLK), 0);
+        check(userDoubleClickListRow(ui.dialog, gui::MODULE_LIST, 1), "no row 1");
         press(IDCANCEL);
     });
     add("the editor got the script", [record] { return access(record.c_str(), F_OK) == 0 && atPrompt(); }, [record] {
         check(readFile(record) == filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -532,33 +566,35 @@ void editorScenario() {
 // window sizes from tiny to huge.
 void windowScenario() {
     add("menu help", atPrompt, [] {
-        sendMessage(ui.main, WM_MENUSELECT, makeWParam(gui::IDM_RELOAD, 0), 0);
+        // The pointer on Reload in the File menu, then the menu closed.
+        check(userOpenMenu(ui.main, 0) && userHoverPopupItem(gui::IDM_RELOAD), "no Reload in the File menu");
         check(ui.helpText == "Reload files", "item help: " + ui.helpText);
-        sendMessage(ui.main, WM_MENUSELECT, makeWParam(0, 0xFFFF), 0);
+        check(userCloseMenu(), "the menu did not close");
         check(ui.helpText.empty(), "closing the menu did not clear the help");
         // The pointer over button 2 (Reload), then below the last button.
         const int x = 10, y2 = 2 * ui.buttonHeight + ui.buttonHeight / 2;
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y2));
+        userMouseMove(ui.main, x, y2);
         check(ui.helpText == "Reload files", "button help: " + ui.helpText);
         const int below = ui.buttonCount * ui.buttonHeight + 5;
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, below));
+        userMouseMove(ui.main, x, below);
         check(ui.helpText.empty(), "the gap below the buttons did not clear the help");
-        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, below));
+        userMouseDown(ui.main, x, below);
         check(ui.heldButton == -1, "pressing below the buttons held one");
+        userMouseUp(ui.main, x, below);
         // Press Options, drag off, release: nothing.
         const int y9 = 10 * ui.buttonHeight + ui.buttonHeight / 2;
-        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, y9));
+        userMouseDown(ui.main, x, y9);
         check(ui.heldButton == 10, "Options was not held");
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y9 + 3 * ui.buttonHeight));
-        sendMessage(ui.main, WM_LBUTTONUP, 0, makeLParam(x, y9 + 3 * ui.buttonHeight));
+        userMouseMove(ui.main, x, y9 + 3 * ui.buttonHeight);
+        userMouseUp(ui.main, x, y9 + 3 * ui.buttonHeight);
         check(ui.heldButton == -1, "the button stayed held");
         // Press the Copy button, drag off and back, release: the command.
         const int y3 = 3 * ui.buttonHeight + ui.buttonHeight / 2;
-        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, y3));
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x + 200, y3));
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y3));
+        userMouseDown(ui.main, x, y3);
+        userMouseMove(ui.main, x + 200, y3);
+        userMouseMove(ui.main, x, y3);
         check(ui.heldDrawnPushed, "the held button is not drawn pushed when the pointer is back");
-        sendMessage(ui.main, WM_LBUTTONUP, 0, makeLParam(x, y3));
+        userMouseUp(ui.main, x, y3);
         // The toolbar is grey with a black line at its right edge.
         const COLORREF grey = getPixel(ui.main, 2, ui.buttonCount * ui.buttonHeight + 10);
         check(grey == rgb(192, 192, 192), "the toolbar is not grey");
@@ -579,21 +615,27 @@ void windowScenario() {
     add("the console works after the resizes", atPrompt, [] {
         expectShown("\n2\n");
         // The Edit menu follows the console: Copy only with a selection.
-        HMENU edit = getSubMenu(getMenu(ui.main), 1);
-        console::consoleStateOf(ui.console)->selectionExists = 0;
-        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
-        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) != 0, "Copy is not greyed without a selection");
+        auto copyGreyed = [] {
+            char items[1024] = {};
+            check(userOpenMenu(ui.main, 1), "the Edit menu did not open");
+            userOpenMenuItems(items, sizeof items);
+            userCloseMenu();
+            const std::string shown = items;
+            check(shown.find("&Copy\tCtrl+C") != std::string::npos, "no Copy in the Edit menu:\n" + shown);
+            return shown.find("&Copy\tCtrl+C (greyed)") != std::string::npos;
+        };
+        userKey(ui.console, VK_ESCAPE);
+        check(copyGreyed(), "Copy is not greyed without a selection");
         selectConsole("Prelude> 1+1", "1+1");
-        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
-        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) == 0, "Copy is greyed with a selection");
-        console::consoleStateOf(ui.console)->selectionExists = 0;
-        post(gui::IDM_HELP);
+        check(!copyGreyed(), "Copy is greyed with a selection");
+        userKey(ui.console, VK_ESCAPE);
+        userKey(ui.console, VK_F1);
     });
     add("the help window", always, [] {
-        check(gui::helpTopic() == gui::HELP_CONTENTS, "the help window is not open at the contents");
+        check(gui::helpTopic() == gui::HELP_CONTENTS, "F1 did not open the help window at the contents");
         gui::showHelp(gui::HELP_ON_HELP);
         check(gui::helpTopic() == gui::HELP_ON_HELP, "the help on help");
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -604,11 +646,11 @@ void picturesScenario() {
     command(":l " + filesDir + "/Hello.hs");
     command("[x * x | x <- [1..10]]");
     command("main");
-    add("open the options", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options", atPrompt, [] { choose(gui::IDM_OPTIONS); });
     add("the dialog is pictured as it closes", dialogOpen, [] { press(IDOK); });
     add("quit", atPrompt, [] {
         expectShown("Hello from main");
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -616,10 +658,16 @@ void picturesScenario() {
 
 LRESULT driverProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_TIMER) return defWindowProc(hwnd, message, wParam, lParam);
-    if (next < steps.size() && steps[next].ready()) {
-        ++next;
-        steps[next - 1].act();
-    }
+    // A step that waits as a user does (for a tool tip) lets the timer in
+    // again; the next step waits for this one.
+    static bool acting = false;
+    if (acting || next >= steps.size() || !steps[next].ready()) return 0;
+    struct Acting {
+        Acting() { acting = true; }
+        ~Acting() { acting = false; }
+    } scope;
+    ++next;
+    steps[next - 1].act();
     return 0;
 }
 
