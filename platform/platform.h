@@ -284,7 +284,8 @@ void userMouseMove(HWND hwnd, int x, int y);  // with the buttons held as they a
 void userClick(HWND hwnd, int x, int y, UserButton button = USER_LEFT, unsigned modifiers = 0);
 void userDoubleClick(HWND hwnd, int x, int y);
 // A key pressed and released (or only pressed, only released) on the
-// window, with the text the host gives it.
+// window (nullptr: on whatever has the keyboard focus), with the text the
+// host gives it.
 void userKey(HWND hwnd, int virtualKey, unsigned modifiers = 0);
 void userKeyDown(HWND hwnd, int virtualKey, unsigned modifiers = 0);
 void userKeyUp(HWND hwnd, int virtualKey, unsigned modifiers = 0);

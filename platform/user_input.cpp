@@ -37,6 +37,7 @@ Qt::MouseButton buttonOf(UserButton button) { return button == USER_RIGHT ? Qt::
 // The widget a user's pointer or keys reach for a window: a control's Qt
 // control, else the client area the window draws on.
 QWidget* widgetOf(HWND hwnd) {
+    if (!hwnd) return QApplication::focusWidget();
     if (!isWindow(hwnd)) return nullptr;
     return hwnd->control ? hwnd->control : static_cast<QWidget*>(hwnd->client);
 }
@@ -93,8 +94,31 @@ QString textOfCharacter(unsigned char c) {
     return QString(QChar(c));
 }
 
+Qt::KeyboardModifier modifierOfKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
 void keyEvent(QWidget* w, bool press, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     if (!w) return;
+    if (const Qt::KeyboardModifier own = modifierOfKey(key)) {
+        // A modifier key alone, as the host gives it: held while pressed
+        // (so its press says so) and offered to the shortcuts first.
+        modifiers = press ? (modifiers | own) : (modifiers & ~own);
+        QPointer<QWidget> alive(w);
+        if (press) {
+            QKeyEvent offer(QEvent::ShortcutOverride, key, modifiers);
+            QApplication::sendEvent(w, &offer);
+            if (!alive) return;
+        }
+        QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(w, &e);
+        return;
+    }
     QTest::sendKeyEvent(press ? QTest::Press : QTest::Release, w, static_cast<Qt::Key>(key), text, modifiers);
 }
 
@@ -386,8 +410,9 @@ bool userCloseMenu() {
     QMenu* menu = openPopup();
     if (!menu) return false;
     QTest::keyClick(menu, Qt::Key_Escape);
-    // Escape on a menu of the bar steps back to the bar; once more leaves it.
     if (QMenu* still = openPopup()) QTest::keyClick(still, Qt::Key_Escape);
+    // Escape on a menu of the bar steps back to the bar; once more leaves it.
+    if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) QTest::keyClick(bar, Qt::Key_Escape);
     return openPopup() == nullptr;
 }
 

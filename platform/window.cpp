@@ -166,6 +166,17 @@ int ansiOfKeyText(QChar ch) {
     return a.size() == 1 && a[0] != '?' ? static_cast<unsigned char>(a[0]) : 0;
 }
 
+// Alt with a key (or alone) and without Ctrl, in a window whose top-level
+// window has a menu bar.  Ctrl+Alt is left alone: on many layouts it is
+// AltGr, which types characters.
+bool isMenuKey(const QKeyEvent* e, HWND w) {
+    const Qt::KeyboardModifiers held = e->modifiers() & ~Qt::KeypadModifier;
+    if (!(held & Qt::AltModifier) || (held & Qt::ControlModifier)) return false;
+    HWND top = w;
+    while (top->parent) top = top->parent;
+    return top->menuBar != nullptr && top->menuBar->isVisible();
+}
+
 LPARAM keyData(bool extended, bool repeat) {
     LPARAM data = 1;
     if (extended) data |= KF_EXTENDED;
@@ -329,7 +340,14 @@ bool ClientWidget::event(QEvent* e) {
         return true;
     }
     if (e->type() == QEvent::ShortcutOverride) {
-        e->accept();  // keys go to the window procedure before any Qt shortcut
+        // Keys go to the window procedure before any Qt shortcut, but for
+        // the menu keys of a window with a menu bar: Alt+letter opens the
+        // menu whose letter is underlined and a lone Alt steps into the bar.
+        if (isMenuKey(static_cast<QKeyEvent*>(e), window)) {
+            e->ignore();
+            return false;
+        }
+        e->accept();
         return true;
     }
     return QWidget::event(e);
@@ -360,7 +378,8 @@ void ClientWidget::keyPressEvent(QKeyEvent* e) {
             sendMessage(window, WM_KEYDOWN, static_cast<WPARAM>(vk), data);
         });
     }
-    if (swallowed || window->destroyed || vk == VK_DELETE) return;
+    // A menu key types nothing (Qt's menu bar has it, when it has the letter).
+    if (swallowed || window->destroyed || vk == VK_DELETE || isMenuKey(e, window)) return;
     // The characters the key produces, in the ANSI character set.  They
     // never carry the extended flag: on a character message that flag would
     // make the keypad's Enter an editing key instead of Enter.

@@ -629,6 +629,23 @@ void windowScenario() {
         selectConsole("Prelude> 1+1", "1+1");
         check(!copyGreyed(), "Copy is greyed with a selection");
         userKey(ui.console, VK_ESCAPE);
+        // Alt with a menu's underlined letter opens that menu and types
+        // nothing; a lone Alt steps into the menu bar, Down opens its menu.
+        auto openItems = [] {
+            char items[1024] = {};
+            userOpenMenuItems(items, sizeof items);
+            return std::string(items);
+        };
+        userKey(ui.console, VK_MENU);
+        userKey(nullptr, VK_DOWN);
+        check(openItems().find("&Module Manager...") == 0, "Alt, Down did not open the File menu: " + openItems());
+        check(userCloseMenu(), "the File menu did not close");
+        userKey(ui.console, 'B', USER_ALT);
+        check(openItems().find("&Names...") == 0, "Alt+B did not open the Browse menu: " + openItems());
+        check(userCloseMenu(), "the Browse menu did not close");
+        const console::ConsoleState* c = console::consoleStateOf(ui.console);
+        for (int i = 0; i < c->keyCount; ++i) check(c->keyboard[i] == 27, "a menu key was typed: " + std::to_string(c->keyboard[i]));
+        userFocus(ui.console);
         userKey(ui.console, VK_F1);
     });
     add("the help window", always, [] {
