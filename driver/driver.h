@@ -83,6 +83,9 @@ const char* currentFile();
 // evaluation statistics.  Later parts of the driver install them.
 void endProgressLine();
 void printPendingStatistics();
+// Whether an expression typed at the prompt is being evaluated (also while
+// its program waits for input).
+bool evaluationRunning();
 
 // ---------------------------------------------------------------- user interface
 

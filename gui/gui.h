@@ -101,6 +101,7 @@ struct Interface {
     // the break before it.
     std::vector<std::string> keysAfterBreaks;
     int busyLooks = 0;                      // looks in a row at a busy console
+    bool breakPressed = false;              // the keys after it wait for the break to end the program
 };
 extern Interface ui;
 
