@@ -404,9 +404,8 @@ bool createMainWindow(int show) {
                    ui.buttonWidth + 10;
     ui.maxSize.y = 2 * getSystemMetrics(SM_CYFRAME) + (r.bottom - r.top) + getSystemMetrics(SM_CYCAPTION) +
                    getSystemMetrics(SM_CYMENU) + 20;
-    Rect w;
-    getWindowRect(hwnd, &w);
-    moveWindow(hwnd, w.left, w.top, ui.maxSize.x, ui.maxSize.y, true);
+    // Where the window manager places it.
+    resizeWindow(hwnd, ui.maxSize.x, ui.maxSize.y);
     showWindow(hwnd, show);
     updateWindow(hwnd);
     return true;

@@ -34,9 +34,11 @@
 //    headless.
 //  - Window extra bytes: every 4 bytes of a class's extra space hold one
 //    pointer-sized value (setWindowLong/getWindowLong take the byte offset).
-//  - Window rectangles of top-level windows are their client-side geometry:
-//    the frame and caption belong to the host's window manager, so the
-//    frame and caption metrics are 0.
+//  - Window rectangles of top-level windows start at the corner of the
+//    frame the host's window manager draws and have the size within it:
+//    the frame and caption belong to the window manager, so the frame and
+//    caption metrics are 0.  A window made at the default position is
+//    placed by the window manager.
 //  - Clipboard text uses the classic "\r\n" line ends on this side; the
 //    host's clipboard gets "\n".
 //  - Text is in the ANSI character set (Latin-1).  Control codes 1..31 and
@@ -234,7 +236,14 @@ bool isWindow(HWND hwnd);
 HWND getParent(HWND hwnd);
 void showWindow(HWND hwnd, int how);
 void updateWindow(HWND hwnd);
+// A top-level window's position is its frame's top-left corner, where the
+// host's window manager draws the caption; its size is without that frame
+// (whose metrics are 0).
 void moveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);
+void resizeWindow(HWND hwnd, int width, int height);  // where it is
+// The whole of a top-level window as the window manager shows it, frame
+// and caption included, in screen coordinates.
+bool getFrameRect(HWND hwnd, Rect* rect);
 void getClientRect(HWND hwnd, Rect* rect);
 void getWindowRect(HWND hwnd, Rect* rect);  // screen coordinates
 void clientToScreen(HWND hwnd, Point* p);

@@ -686,12 +686,18 @@ HWND createWindow(const char* className, const char* title, std::uint32_t style,
             buildMenuBar(w);
         }
     }
-    if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) {
         width = DEFAULT_WIDTH;
         height = DEFAULT_HEIGHT;
     }
-    w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    // A top-level window at the default position is placed by the host's
+    // window manager; otherwise its frame goes where it is asked to be.
+    if (x == CW_USEDEFAULT) {
+        w->frame->resize(std::max(width, 0), std::max(height, 0));
+    } else {
+        w->frame->resize(std::max(width, 0), std::max(height, 0));
+        w->frame->move(x, y);
+    }
     // The picture exists from the start, so WM_CREATE can already draw.
     w->clientWidth = -1;
     w->picture = QImage(1, 1, QImage::Format_RGB32);
@@ -788,7 +794,9 @@ void updateWindow(HWND hwnd) {
 
 void moveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     if (!isWindow(hwnd)) return;
-    hwnd->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    // A top-level window's position is its frame's, as getWindowRect gives it.
+    hwnd->frame->resize(std::max(width, 0), std::max(height, 0));
+    hwnd->frame->move(x, y);
     layoutWindow(hwnd);
     if (repaint) invalidateRect(hwnd, nullptr, true);
 }
@@ -803,8 +811,24 @@ void getClientRect(HWND hwnd, Rect* rect) {
 void getWindowRect(HWND hwnd, Rect* rect) {
     *rect = Rect{};
     if (!isWindow(hwnd)) return;
-    QPoint p = hwnd->frame->mapToGlobal(QPoint(0, 0));
+    // A top-level window's rectangle starts at its frame's corner, where
+    // moveWindow puts it again.
+    QPoint p = hwnd->parent ? hwnd->frame->mapToGlobal(QPoint(0, 0)) : hwnd->frame->frameGeometry().topLeft();
     *rect = {p.x(), p.y(), p.x() + hwnd->frame->width(), p.y() + hwnd->frame->height()};
+}
+
+void resizeWindow(HWND hwnd, int width, int height) {
+    if (!isWindow(hwnd)) return;
+    hwnd->frame->resize(std::max(width, 0), std::max(height, 0));
+    layoutWindow(hwnd);
+}
+
+bool getFrameRect(HWND hwnd, Rect* rect) {
+    *rect = Rect{};
+    if (!isWindow(hwnd) || hwnd->parent) return false;
+    const QRect f = hwnd->frame->frameGeometry();
+    *rect = {f.left(), f.top(), f.right() + 1, f.bottom() + 1};
+    return true;
 }
 
 void clientToScreen(HWND hwnd, Point* p) {
