@@ -36,7 +36,7 @@ using storage::Tycon;
 
 namespace {
 
-constexpr const char* APPLICATION_TITLE = "Tarn for Windows";
+constexpr const char* APPLICATION_TITLE = "Tarn";
 constexpr int TEXT_LEFT = 21;        // a line's text, from the line's left edge
 constexpr int PICTURE_LEFT = 4;      // its picture
 constexpr int NOTE_INDENT = 15;      // constructor and selector lines of the notes

@@ -229,7 +229,7 @@ int winMain(int argc, char** argv) {
     pumpMessages();
     // The interpreter sees the application title as its program name.
     std::vector<char*> args;
-    static char title[] = "Tarn for Windows";
+    static char title[] = "Tarn";
     args.push_back(title);
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);

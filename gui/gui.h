@@ -21,7 +21,7 @@
 
 namespace gui {
 
-constexpr const char* APPLICATION_TITLE = "Tarn for Windows";
+constexpr const char* APPLICATION_TITLE = "Tarn";
 constexpr const char* MAIN_WINDOW_CLASS = "TarnMainWindow";
 
 // Command identifiers of the menu, the toolbar and the accelerators; the

@@ -78,7 +78,7 @@ HMENU buildMainMenu() {
     static const MenuEntry browse[] = {{IDM_NAMES, "&Names..."}, {IDM_TYCONS, "&Type constructors..."},
                                        {IDM_CLASSES, "&Classes..."}, {0, nullptr}, {IDM_HIERARCHY, "&Hierarchy"}};
     static const MenuEntry help[] = {{IDM_HELP, "&Contents\tF1 "}, {IDM_HELP_ON_HELP, "&Using help"}, {0, nullptr},
-                                     {IDM_ABOUT, "&About Tarn for Windows..."}};
+                                     {IDM_ABOUT, "&About Tarn..."}};
     HMENU bar = createMenu();
     addPopup(bar, 0, "&File", file);
     addPopup(bar, 0, "&Edit", edit);
@@ -104,7 +104,7 @@ const Accelerator accelerators[] = {
 const DialogItem aboutItems[] = {
     {"STATIC", nullptr, -1, 6, 6, 228, 112, SS_GRAYFRAME},
     {"STATIC", "Tarn", -1, 14, 14, 24, 20, SS_ICON},
-    {"STATIC", "Tarn 1.4 for Windows", -1, 40, 16, 160, 10, SS_CENTER},
+    {"STATIC", "Tarn 1.4", -1, 40, 16, 160, 10, SS_CENTER},
     {"STATIC", "An interpreter for Haskell 1.4", -1, 40, 28, 160, 10, SS_CENTER},
     {"STATIC", nullptr, -1, 14, 44, 212, 66, SS_GRAYFRAME},
     {"STATIC", "Written by the Tarn developers,", -1, 18, 50, 204, 10, SS_CENTER},
@@ -160,7 +160,7 @@ DialogTemplate dialog(const char* title, int width, int height, const DialogItem
     return DialogTemplate{title, 20, 20, width, height, nullptr, 9, items, static_cast<int>(N)};
 }
 
-const DialogTemplate aboutDialog = dialog("About Tarn for Windows", 240, 144, aboutItems);
+const DialogTemplate aboutDialog = dialog("About Tarn", 240, 144, aboutItems);
 const DialogTemplate optionsDialogTemplate = dialog("Interpreter Options", 280, 290, optionItems);
 const DialogTemplate modulesDialog = dialog("Module Manager", 322, 162, moduleItems);
 

@@ -705,6 +705,9 @@ struct OpenFileName {
     int fileSize = 0;
     const char* initialDir = nullptr;
     const char* title = nullptr;
+    // While the hook runs: the filters as the dialog shows them, ";;"
+    // between them.
+    const char* shownFilters = nullptr;
 };
 bool getOpenFileName(OpenFileName* ofn);
 // Answers file-open dialogs instead of showing them (tests): the hook fills

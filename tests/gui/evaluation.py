@@ -159,7 +159,7 @@ def interrupted(gui, d):
         ":q",
     ]) + "\\n"
     rows, err = run_gui(gui, d, keys, "interrupted")
-    if err.count("[message box] Tarn for Windows: Interrupted!") != 4:
+    if err.count("[message box] Tarn: Interrupted!") != 4:
         raise Failure("expected four \"Interrupted!\" boxes, standard error has:\n" + err)
     text = "\n".join(rows)
     flat = "".join(rows)  # "{Interrupted!}" may be cut by the end of a row

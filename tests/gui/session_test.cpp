@@ -54,6 +54,7 @@ std::string filesDir;  // a copy of the scripts, which a scenario may change
 std::vector<std::string> boxes;  // "caption: text" of every box shown
 int boxAnswer = IDOK;
 std::string openFileAnswer;  // "" cancels the file-open dialog
+std::string filtersShown;    // the file types the file-open dialog offered last
 
 // ---------------------------------------------------------------- the console and checks
 
@@ -386,6 +387,7 @@ void modulesScenario() {
         setMark();
     });
     add("D is read after the others", atPrompt, [] {
+        check(filtersShown == "Haskell files(*.hs *.lhs);;All files(*.*)", "the file types offered: " + filtersShown);
         scriptsAre({"A.hs", "C.hs", "D.hs"});
         expectShown("Reading file \"" + filesDir + "/D.hs\"");
         type("d\n");
@@ -433,7 +435,7 @@ void commandsScenario() {
     });
     add("it is interrupted", atPrompt, [] {
         expectShown("{Interrupted!}");
-        check(boxes.size() == 1 && boxes[0] == "Tarn for Windows: Interrupted!", "the Interrupted! box");
+        check(boxes.size() == 1 && boxes[0] == "Tarn: Interrupted!", "the Interrupted! box");
         boxes.clear();
         setMark();
         choose(gui::IDM_STOP);  // nothing runs: the prompt is interrupted
@@ -566,6 +568,9 @@ void editorScenario() {
 // window sizes from tiny to huge.
 void windowScenario() {
     add("menu help", atPrompt, [] {
+        char title[64] = {};
+        getWindowText(ui.main, title, sizeof title);
+        check(std::string(title) == "Tarn", std::string("the title is ") + title);
         // The pointer on Reload in the File menu, then the menu closed.
         check(userOpenMenu(ui.main, 0) && userHoverPopupItem(gui::IDM_RELOAD), "no Reload in the File menu");
         check(ui.helpText == "Reload files", "item help: " + ui.helpText);
@@ -694,6 +699,7 @@ int answerBox(const char* text, const char* caption, unsigned) {
 }
 
 bool answerOpenFile(OpenFileName* ofn) {
+    filtersShown = ofn->shownFilters ? ofn->shownFilters : "";
     if (openFileAnswer.empty()) return false;
     std::snprintf(ofn->file, static_cast<size_t>(ofn->fileSize), "%s", openFileAnswer.c_str());
     return true;
