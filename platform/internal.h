@@ -90,6 +90,7 @@ void paintClient(HWND hwnd);   // sends WM_PAINT when part of the client is inva
 void drawCaretOver(HWND hwnd, QPainter& painter);
 void caretWindowGone(HWND hwnd);
 HWND windowOfWidget(const QWidget* widget);
+int hostKeyOf(int virtualKey);  // Qt's key for a virtual-key code, Qt::Key_unknown for none
 int modalDepth();
 void enterModal();
 void leaveModal();

@@ -53,24 +53,6 @@ QWidget* pointerTarget(HWND hwnd, QPoint* at) {
     return w;
 }
 
-int hostKeyOf(int vk) {
-    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
-    if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
-    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
-    static const std::pair<int, int> keys[] = {
-        {VK_LEFT, Qt::Key_Left},     {VK_RIGHT, Qt::Key_Right},    {VK_UP, Qt::Key_Up},
-        {VK_DOWN, Qt::Key_Down},     {VK_HOME, Qt::Key_Home},      {VK_END, Qt::Key_End},
-        {VK_PRIOR, Qt::Key_PageUp},  {VK_NEXT, Qt::Key_PageDown},  {VK_INSERT, Qt::Key_Insert},
-        {VK_DELETE, Qt::Key_Delete}, {VK_RETURN, Qt::Key_Return},  {VK_BACK, Qt::Key_Backspace},
-        {VK_TAB, Qt::Key_Tab},       {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},
-        {VK_SHIFT, Qt::Key_Shift},   {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt},
-        {VK_CANCEL, Qt::Key_Cancel}, {VK_PAUSE, Qt::Key_Pause},
-    };
-    for (const auto& [virtualKey, key] : keys)
-        if (virtualKey == vk) return key;
-    return Qt::Key_unknown;
-}
-
 // The host's key and text for a character a user types.
 void keyOfCharacter(unsigned char c, int* key, Qt::KeyboardModifiers* modifiers) {
     *modifiers = Qt::NoModifier;

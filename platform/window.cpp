@@ -404,8 +404,7 @@ void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
     dispatchFromQt(window, WM_KEYUP, static_cast<WPARAM>(vk), keyData(extended, false) | (LPARAM(3) << 30), true);
 }
 
-namespace {
-// The host's key for a virtual-key code, for simulated key presses.
+// The host's key for a virtual-key code, for keys given as a user's.
 int hostKeyOf(int vk) {
     if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
     if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
@@ -417,12 +416,12 @@ int hostKeyOf(int vk) {
         {VK_DELETE, Qt::Key_Delete}, {VK_RETURN, Qt::Key_Return}, {VK_BACK, Qt::Key_Backspace},
         {VK_TAB, Qt::Key_Tab},       {VK_ESCAPE, Qt::Key_Escape}, {VK_SPACE, Qt::Key_Space},
         {VK_SHIFT, Qt::Key_Shift},   {VK_CONTROL, Qt::Key_Control}, {VK_CANCEL, Qt::Key_Cancel},
+        {VK_MENU, Qt::Key_Alt},      {VK_PAUSE, Qt::Key_Pause},
     };
     for (const auto& [virtualKey, key] : keys)
         if (virtualKey == vk) return key;
     return Qt::Key_unknown;
 }
-}  // namespace
 
 void simulateKeyPress(HWND hwnd, int virtualKey, unsigned hostModifiers, const char* text, int length) {
     if (!isWindow(hwnd)) return;
