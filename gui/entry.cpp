@@ -234,7 +234,7 @@ int winMain(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     // The editor runs in a window of its own beside Tarn's.
-    driver::setEditorWaits(false);
+    installEditorShow();
     if (const char* keys = std::getenv("TARN_KEYS")) typeKeys(keys);
     driver::interpreterMain(static_cast<int>(args.size()) - 1, args.data());
 }

@@ -111,6 +111,13 @@ int winMain(int argc, char** argv);  // never returns once the interpreter runs
 constexpr int KEYS_TIMER = 1;
 void pressBreakWhenBusy();
 
+// editor.cpp
+// The window's way of showing the editor, installed before the interpreter
+// starts; its timer collects the editors that have ended.
+constexpr int REAP_TIMER = 2;
+void installEditorShow();
+void reapEditors();
+
 // mainwindow.cpp
 bool registerMainWindow();
 bool createMainWindow(int show);

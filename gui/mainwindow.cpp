@@ -445,6 +445,7 @@ LRESULT MAINWNDPROC(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES: dropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_TIMER:
         if (wParam == KEYS_TIMER) pressBreakWhenBusy();
+        if (wParam == REAP_TIMER) reapEditors();
         return 0;
     default: return defWindowProc(hwnd, message, wParam, lParam);
     }

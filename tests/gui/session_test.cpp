@@ -10,8 +10,9 @@
 // run with status 2; a scenario that runs to its end quits through Exit.
 //
 //   tarn_gui_session SCENARIO
-#include <signal.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,8 @@ std::string filtersShown;    // the file types the file-open dialog offered last
 
 // ---------------------------------------------------------------- the console and checks
 
+// The console's text up to the cursor's row: a full row goes on in the
+// next, as the text written there went on.
 std::string screen() {
     console::ConsoleState* s = console::consoleStateOf(ui.console);
     if (!s) return "";
@@ -67,7 +70,7 @@ std::string screen() {
         int n = s->columns;
         while (n > 0 && cells[n - 1] == ' ') --n;
         text.append(cells, static_cast<size_t>(n));
-        text += '\n';
+        if (n < s->columns) text += '\n';
     }
     return text;
 }
@@ -156,7 +159,7 @@ void clickButton(int command) {
 }
 void type(const std::string& text) {
     setMark();
-    console::typeText(ui.console, text.c_str());
+    userType(ui.console, text.c_str());
 }
 void press(int id) { check(userClickControl(ui.dialog, id), "no control " + std::to_string(id) + " to click"); }
 void selectRow(int row) { check(userClickListRow(ui.dialog, gui::MODULE_LIST, row), "no row " + std::to_string(row)); }
@@ -527,30 +530,84 @@ void commandsScenario() {
     });
 }
 
-// The editor commands start the editor from its setting without waiting;
-// with no editor the error is shown and a fresh prompt follows.
+// Children of Tarn's that have ended and have not been collected.
+std::vector<int> zombieChildren() {
+    std::vector<int> zombies;
+    const std::string self = std::to_string(getpid());
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        const std::string stat = readFile(std::string("/proc/") + entry->d_name + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state, parent;
+        fields >> state >> parent;
+        if (parent == self && state == "Z") zombies.push_back(std::atoi(entry->d_name));
+    }
+    if (proc) closedir(proc);
+    return zombies;
+}
+
+// A program for the scenario's PATH: it writes its arguments into `record`
+// (all at once, so that a file that is there is whole), then runs `then`.
+void writeProgram(const std::string& name, const std::string& record, const std::string& then) {
+    const std::string program = tempDir + "/bin/" + name;
+    writeFile(program, "#!/bin/sh\nprintf '%s|' \"$@\" > " + record + ".part && mv " + record + ".part " + record +
+                           "\n" + then + "\n");
+    chmod(program.c_str(), 0755);
+}
+
+bool exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
+
+// The editor commands start the editor without waiting.  The default, a
+// terminal editor from VISUAL, runs in the terminal emulator, and is
+// collected as soon as it ends; with no terminal emulator Tarn says so.  A
+// setting of the user's is started as it stands; with no editor the error
+// is shown and a fresh prompt follows.
 void editorScenario() {
-    const std::string record = tempDir + "/edited";
-    add("no editor: an error and a fresh prompt", atPrompt, [] {
-        driver::setEditorCommand("");
+    const std::string record = tempDir + "/edited", terminal = tempDir + "/terminal";
+    const std::string hello = filesDir + "/Hello.hs";
+    writeProgram("x-terminal-emulator", terminal, "shift\nexec \"$@\"");
+    writeProgram("tvi", record, "");
+    add("the default editor runs in the terminal emulator", atPrompt, [hello] {
+        check(driver::editorCommand() && std::string(driver::editorCommand()) == "tvi",
+              "VISUAL does not come before EDITOR");
+        driver::setLastEdit(hello.c_str(), 7);
+        clickButton(gui::IDM_EDITOR);
+    });
+    add("it got the terminal and the file", [record] { return exists(record) && ticksSince(1000); },
+        [record, terminal, hello] {
+            check(readFile(terminal) == "-e|tvi|" + hello + "|", "terminal arguments: " + readFile(terminal));
+            check(readFile(record) == hello + "|", "editor arguments: " + readFile(record));
+            check(zombieChildren().empty(), "the editor that ended was not collected");
+            std::remove(record.c_str());
+            std::remove(terminal.c_str());
+            std::rename((tempDir + "/bin/x-terminal-emulator").c_str(), (tempDir + "/bin/away").c_str());
+            setMark();
+            choose(gui::IDM_EDITOR);
+        });
+    add("without a terminal emulator Tarn says so", atPrompt, [record] {
+        expectShown("ERROR: Editor \"tvi\" needs a terminal, and there is no x-terminal-emulator");
+        check(!exists(record), "the editor was started");
+        std::rename((tempDir + "/bin/away").c_str(), (tempDir + "/bin/x-terminal-emulator").c_str());
         setMark();
+        driver::setEditorCommand("");
         clickButton(gui::IDM_EDITOR);
     });
     add("set an editor that records its arguments", atPrompt, [record] {
         expectShown("Tarn is not configured to use an editor");
-        const std::string script = tempDir + "/record.sh";
-        writeFile(script, "#!/bin/sh\nprintf '%s|' \"$@\" > " + record + ".part && mv " + record + ".part " + record +
-                              "\n");
-        chmod(script.c_str(), 0755);
-        driver::setEditorCommand((script + " +%d %s").c_str());
-        type(":l " + filesDir + "/Hello.hs\n");
+        writeProgram("myedit", record, "");
+        type(":set -E\"myedit +%d %s\"\n");
     });
+    command(":l " + hello);
     add("the editor button opens the last file", atPrompt, [] {
         driver::setLastEdit((filesDir + "/Hello.hs").c_str(), 7);
         choose(gui::IDM_EDITOR);
     });
-    add("the editor got the file and line", [record] { return access(record.c_str(), F_OK) == 0; }, [record] {
+    add("the user's editor is started as it stands", [record] { return exists(record); }, [record, terminal] {
         check(readFile(record) == "+7|" + filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
+        check(!exists(terminal), "the user's editor ran in the terminal emulator");
         std::remove(record.c_str());
         choose(gui::IDM_MODULES);
     });
@@ -558,10 +615,24 @@ void editorScenario() {
         check(userDoubleClickListRow(ui.dialog, gui::MODULE_LIST, 1), "no row 1");
         press(IDCANCEL);
     });
-    add("the editor got the script", [record] { return access(record.c_str(), F_OK) == 0 && atPrompt(); }, [record] {
+    add("the editor got the script", [record] { return exists(record) && atPrompt(); }, [record] {
         check(readFile(record) == filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
         choose(gui::IDM_EXIT);
     });
+}
+
+// An editor that opens its own window is started directly, and one that
+// ends badly is reported.
+void windowedEditorScenario() {
+    const std::string record = tempDir + "/edited";
+    writeProgram("gedit", record, "exit 3");
+    add("the editor opens the script", atPrompt, [] { type(":edit " + filesDir + "/Hello.hs\n"); });
+    add("it was started directly and its end reported", [record] { return exists(record) && !boxes.empty(); },
+        [record] {
+            check(readFile(record) == filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
+            check(boxes[0] == "Tarn: Warning: Editor \"gedit\" ended with exit status 3", "the report: " + boxes[0]);
+            choose(gui::IDM_EXIT);
+        });
 }
 
 // The frame: menu help, the toolbar's pointer handling, the status bar and
@@ -756,9 +827,14 @@ int main(int argc, char** argv) {
     } else if (scenario == "commands") {
         writeFile(ini, "[Screen]\nRows=100\n");
         commandsScenario();
-    } else if (scenario == "editor") {
+    } else if (scenario == "editor" || scenario == "windowed-editor") {
         writeFile(ini, "[Screen]\nRows=100\n");
-        editorScenario();
+        mkdir((tempDir + "/bin").c_str(), 0755);
+        setenv("PATH", (tempDir + "/bin:" + std::getenv("PATH")).c_str(), 1);
+        setenv("EDITOR", "nano", 1);
+        setenv("VISUAL", scenario == "editor" ? "tvi" : "gedit", 1);
+        if (scenario == "editor") editorScenario();
+        else windowedEditorScenario();
     } else if (scenario == "window") {
         windowScenario();
     } else {
