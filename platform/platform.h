@@ -174,6 +174,20 @@ struct MinMaxInfo {
     Point reserved, maxSize, maxPosition, minTrackSize, maxTrackSize;
 };
 
+// Tool tips, a message of this layer's own: when the pointer comes to rest
+// on a window's client area, its procedure is sent WM_GETTOOLTIP with
+// lParam a ToolTip holding the pointer's client position.  A procedure that
+// has a tip there writes its text and the part of the client area it
+// belongs to (the tip goes when the pointer leaves that part) and answers
+// 1; the default procedure answers 0, no tip.
+constexpr unsigned WM_GETTOOLTIP = 0x03FF;
+constexpr int TOOLTIP_LENGTH = 255;
+struct ToolTip {
+    Point at;
+    char text[TOOLTIP_LENGTH + 1] = "";
+    Rect area;
+};
+
 // ---------------------------------------------------------------- start-up
 
 // Creates the application.  Call once before anything else.

@@ -434,7 +434,10 @@ bool userHover(HWND hwnd, int x, int y, char* toolTip, int size) {
     QWidget* w = pointerTarget(hwnd, &at);
     if (!w || !toolTip || size <= 0) return false;
     toolTip[0] = '\0';
+    // A tip shown before fades out first, as the host hides it a moment
+    // after it is told to.
     QToolTip::hideText();
+    for (int waited = 0; waited < TOOL_TIP_WAIT && QToolTip::isVisible(); waited += 50) QTest::qWait(50);
     QTest::mouseMove(w, at);
     // The pointer rests there until the host shows its tip, if any.
     for (int waited = 0; waited < TOOL_TIP_WAIT && !QToolTip::isVisible(); waited += 50) QTest::qWait(50);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cstdio>
@@ -328,7 +330,29 @@ ClientWidget::ClientWidget(HWND w, QWidget* parent) : QWidget(parent), window(w)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+// The window's tip for where the pointer rests, or none.
+void showToolTip(ClientWidget* client, HWND window, const QHelpEvent* e) {
+    ToolTip tip;
+    tip.at = {e->pos().x(), e->pos().y()};
+    LRESULT answered = 0;
+    guarded([&] { answered = sendMessage(window, WM_GETTOOLTIP, 0, reinterpret_cast<LPARAM>(&tip)); });
+    tip.text[TOOLTIP_LENGTH] = '\0';
+    if (!answered || !tip.text[0]) {
+        QToolTip::hideText();
+        return;
+    }
+    const Rect& a = tip.area;
+    QToolTip::showText(e->globalPos(), ansiToQt(tip.text, static_cast<int>(std::strlen(tip.text))), client,
+                       QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
+}
+}  // namespace
+
 bool ClientWidget::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        if (!window->destroyed) showToolTip(this, window, static_cast<QHelpEvent*>(e));
+        return true;
+    }
     if (e->type() == state.postedType) {
         auto* m = static_cast<PostedMessage*>(e);
         if (!window->destroyed) dispatchFromQt(window, m->message, m->wParam, m->lParam, false);

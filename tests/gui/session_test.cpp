@@ -686,6 +686,28 @@ void windowScenario() {
         getWindowRect(ui.main, &r);
         check(r.right - r.left <= ui.maxSize.x && r.bottom - r.top <= ui.maxSize.y, "the window grew past its largest size");
         moveWindow(ui.main, 0, 0, ui.maxSize.x, ui.maxSize.y, true);
+        pumpMessages();
+    });
+    add("the toolbar's tips are the buttons' status texts", always, [] {
+        auto tipOf = [](int command) {
+            for (int i = 0; i < ui.buttonCount; ++i) {
+                if (gui::toolbarButtons[i].command != command) continue;
+                char tip[TOOLTIP_LENGTH + 1] = "";
+                userHover(ui.main, ui.buttonWidth / 2, i * ui.buttonHeight + ui.buttonHeight / 2, tip, sizeof tip);
+                return std::string(tip);
+            }
+            return std::string("no button");
+        };
+        const std::pair<int, const char*> tips[] = {
+            {gui::IDM_HELP, "Display help contents"}, {gui::IDM_RUN, "Evaluate \"main\" expression"},
+            {gui::IDM_EXIT, "Exit Tarn interpreter"}};
+        for (auto [command, text] : tips) {
+            const std::string shown = tipOf(command);
+            check(shown == text, "the tip is \"" + shown + "\"");
+        }
+        char tip[TOOLTIP_LENGTH + 1] = "";
+        check(!userHover(ui.main, 10, ui.buttonCount * ui.buttonHeight + 5, tip, sizeof tip),
+              std::string("a tip below the buttons: ") + tip);
         type("1+1\n");
     });
     add("the console works after the resizes", atPrompt, [] {
