@@ -348,6 +348,10 @@ void userCloseWindow(HWND hwnd);
 // The pointer moved to the position and left resting there: the tool tip
 // the host then shows, if any, into `toolTip`.
 bool userHover(HWND hwnd, int x, int y, char* toolTip, int size);
+// Where a dialog's static text is drawn, in screen coordinates: the text
+// control found by its text as the dialog gives it ("&" included).  False
+// when the dialog has no such control.
+bool shownTextRect(HWND dialog, const char* text, Rect* where);
 
 // Keyboard and pointer state.
 short getKeyState(int virtualKey);  // negative while the key is down

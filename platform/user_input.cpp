@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -445,6 +446,21 @@ bool userHover(HWND hwnd, int x, int y, char* toolTip, int size) {
     const std::string text = qtToAnsi(QToolTip::text());
     std::snprintf(toolTip, static_cast<size_t>(size), "%s", text.c_str());
     return true;
+}
+
+bool shownTextRect(HWND dialog, const char* text, Rect* where) {
+    if (!isWindow(dialog) || !text || !where) return false;
+    for (QLabel* label : dialog->frame->findChildren<QLabel*>()) {
+        HWND c = windowOfWidget(label);
+        if (!c || c->title != text) continue;
+        const QRect inside = label->contentsRect();
+        const QSize extent = QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text());
+        QRect drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), extent, inside);
+        drawn.moveTopLeft(label->mapToGlobal(drawn.topLeft()));
+        *where = {drawn.left(), drawn.top(), drawn.left() + drawn.width(), drawn.top() + drawn.height()};
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -241,6 +241,34 @@ void command(const std::string& text) {
 
 // ---------------------------------------------------------------- scenarios
 
+// The dialog fits a screen 900 pixels high, with room for its title bar, at
+// the scale the test runs at (QT_SCALE_FACTOR: pixels per point).
+void dialogFitsTheScreen() {
+    constexpr int SCREEN_HEIGHT = 900, TITLE_BAR = 30;
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    const double scale = factor ? std::atof(factor) : 1.0;
+    Rect r;
+    getWindowRect(ui.dialog, &r);
+    check((r.bottom - r.top + TITLE_BAR) * scale <= SCREEN_HEIGHT,
+          "the dialog is " + std::to_string(r.bottom - r.top) + " points high at scale " + std::to_string(scale));
+}
+
+// The options dialog's labels: each is drawn whole, within its control, and
+// ends a clear gap before its field begins.
+void labelsFitBesideTheirFields() {
+    constexpr int GAP = 6;
+    const std::pair<const char*, int> labels[] = {
+        {"&Prompt string:", gui::OPTION_PROMPT}, {"&Repeat last expression:", gui::OPTION_REPEAT},
+        {"E&ditor:", gui::OPTION_EDITOR},        {"&Heap size:", gui::OPTION_HEAP},
+        {"Search p&ath:", gui::OPTION_PATH}};
+    for (auto [label, id] : labels) {
+        Rect text, box;
+        check(shownTextRect(ui.dialog, label, &text), std::string("no label ") + label);
+        getWindowRect(getDlgItem(ui.dialog, id), &box);
+        check(text.right + GAP <= box.left, std::string("the label runs into its field: ") + label);
+    }
+}
+
 // The options dialog shows every toggle and setting and stores them on Ok;
 // the settings file then holds them and keeps lines Tarn does not know;
 // Cancel and Escape change nothing and still write the file.
@@ -256,6 +284,8 @@ void optionsScenario() {
             before.push_back(on);
             press(gui::FIRST_TOGGLE_BOX + i);
         }
+        labelsFitBesideTheirFields();
+        dialogFitsTheScreen();
         check(field(gui::OPTION_PROMPT) == driver::promptFormat(), "the prompt field");
         check(field(gui::OPTION_REPEAT) == driver::repeatString(), "the repeat field");
         check(field(gui::OPTION_PATH) == driver::searchPath(), "the path field");
