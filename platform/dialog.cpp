@@ -263,6 +263,7 @@ LRESULT controlWindowProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         if (hwnd->control) hwnd->control->setGeometry(0, 0, lowWord(lParam), highWord(lParam));
         return 0;
+    case WM_GETFONT: return hwnd->control ? reinterpret_cast<LRESULT>(fontOfControl(hwnd->control->font())) : 0;
     case BM_GETCHECK: return buttonOf(hwnd) && buttonOf(hwnd)->isChecked() ? 1 : 0;
     case BM_SETCHECK:
         if (auto* b = buttonOf(hwnd)) {

@@ -124,6 +124,8 @@ void measureOwnerDrawnLists(HWND dialog);
 // draws on the list's picture within clip, in the list's font, and tells
 // nobody, since the list shows the line itself.
 HDC createItemDC(HWND control, const QRect& clip, const QFont& font);
+// The font object of a host font a control is drawn in (WM_GETFONT).
+HFONT fontOfControl(const QFont& font);
 void deleteItemDC(HDC hdc);
 
 class FrameWidget : public QWidget {

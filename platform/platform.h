@@ -124,7 +124,7 @@ enum : unsigned {
     WM_ACTIVATE = 0x0006, WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008, WM_ENABLE = 0x000A,
     WM_SETTEXT = 0x000C, WM_GETTEXT = 0x000D, WM_GETTEXTLENGTH = 0x000E, WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010, WM_ERASEBKGND = 0x0014, WM_SYSCOLORCHANGE = 0x0015,
-    WM_GETMINMAXINFO = 0x0024,
+    WM_GETMINMAXINFO = 0x0024, WM_GETFONT = 0x0031,
     WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102,
     WM_INITDIALOG = 0x0110, WM_COMMAND = 0x0111, WM_TIMER = 0x0113,
     WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115, WM_INITMENU = 0x0116, WM_INITMENUPOPUP = 0x0117,
@@ -617,7 +617,8 @@ struct DialogTemplate {
     const DialogItem* items = nullptr;
     int itemCount = 0;
 };
-// Control messages and notifications.
+// Control messages and notifications.  WM_GETFONT answers the font a
+// control is drawn in, for measuring its texts (do not delete it).
 enum : unsigned {
     BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1,
     EM_LIMITTEXT = 0x00C5,

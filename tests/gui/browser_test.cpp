@@ -196,11 +196,25 @@ TEST_F(BrowserTest, NameBrowserListsTheNamesAsNamesDoesInColumns) {
         for (int row = 0; row < count(d, ID_MAIN_LIST); ++row) EXPECT_EQ(text(d, ID_MAIN_LIST, row), expected[row]);
         EXPECT_NE(rowOfText(d, ID_MAIN_LIST, "scale"), -1);
         EXPECT_NE(rowOfText(d, ID_MAIN_LIST, "<+>"), -1);
-        // Columns of 100 pixels, filled from the top.
+        // Columns filled from the top, at least 100 pixels wide and wide
+        // enough for the widest name after its picture.
         const Rect first = lineBox(d, ID_MAIN_LIST, 0), second = lineBox(d, ID_MAIN_LIST, 1);
-        EXPECT_EQ(first.right - first.left, 100);
+        const int column = first.right - first.left;
+        EXPECT_GE(column, 100);
         EXPECT_EQ(second.left, first.left);
         EXPECT_EQ(second.top, first.bottom);
+        HWND list = getDlgItem(d, ID_MAIN_LIST);
+        HDC hdc = getDC(list);
+        selectFont(hdc, reinterpret_cast<HFONT>(sendMessage(list, WM_GETFONT, 0, 0)));
+        std::string widest;
+        int widestExtent = 0;
+        for (const std::string& name : expected)
+            if (const int cx = getTextExtent(hdc, name.data(), static_cast<int>(name.size())).cx; cx > widestExtent) {
+                widest = name;
+                widestExtent = cx;
+            }
+        releaseDC(list, hdc);
+        EXPECT_LE(21 + widestExtent, column) << widest << " is cut";
         // The first name is selected and its notes shown.
         EXPECT_EQ(selection(d, ID_MAIN_LIST), 0);
         EXPECT_EQ(count(d, ID_NAME_NOTES), 1);
