@@ -72,7 +72,7 @@ TEST_F(LineEditorTest, EveryCharacterFrom128UpIsTypedAndShown) {
     simulateKeyPress(console, VK_RETURN, 0, "\r", 1);
     EXPECT_EQ(readLine(), "\xd2");
     // Standard input hands them out as the codes they are.
-    console::typeText(console, "\xdd\xff\n");
+    typeKeys("\xdd\xff\n");
     ASSERT_EQ(console::streamGetChar(stdin), 0xdd);
     EXPECT_EQ(console::streamGetChar(stdin), 0xff);
     EXPECT_EQ(console::streamGetChar(stdin), '\n');
@@ -156,33 +156,33 @@ TEST_F(LineEditorTest, HistoryReachesFifteenLinesAndDownStopsAtTheNewest) {
     // Sixteen lines entered through standard input: each enters the
     // history when the next one is asked for.
     for (int i = 1; i <= 16; ++i) {
-        std::string typed = "line" + std::to_string(i) + "\r";
-        console::typeText(console, typed.c_str());
+        std::string typed = "line" + std::to_string(i) + "\n";
+        typeKeys(typed.c_str());
         std::string got;
         for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
         EXPECT_EQ(got, "line" + std::to_string(i));
     }
     // Up as often as possible reaches the 15th most recent line.
     for (int i = 0; i < 20; ++i) key(VK_UP);
-    console::typeText(console, "\r");
+    key(VK_RETURN);
     std::string got;
     for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
     EXPECT_EQ(got, "line2");
     // Down from the most recent entry does nothing; Up, Up, Down is the newest.
     key(VK_DOWN);
-    console::typeText(console, "\r");
+    key(VK_RETURN);
     EXPECT_EQ(console::streamGetChar(stdin), '\n');
     key(VK_UP);
     key(VK_UP);
     key(VK_DOWN);
-    console::typeText(console, "\r");
+    key(VK_RETURN);
     got.clear();
     for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
     EXPECT_EQ(got, "line2");  // the newest history entry is the line just read
 }
 
 TEST_F(LineEditorTest, AnEmptyLineReadsAsOneNewline) {
-    console::typeText(console, "\rx\r");
+    typeKeys("\nx\n");
     EXPECT_EQ(console::streamGetChar(stdin), '\n');
     EXPECT_EQ(console::streamGetChar(stdin), 'x');
     EXPECT_EQ(console::streamGetChar(stdin), '\n');

@@ -621,8 +621,10 @@ void editorScenario() {
         expectShown("ERROR: Editor \"tvi\" needs a terminal, and there is no x-terminal-emulator");
         check(!exists(record), "the editor was started");
         std::rename((tempDir + "/bin/away").c_str(), (tempDir + "/bin/x-terminal-emulator").c_str());
+        type(":set -E\n");
+    });
+    add("no editor: an error and a fresh prompt", atPrompt, [] {
         setMark();
-        driver::setEditorCommand("");
         clickButton(gui::IDM_EDITOR);
     });
     add("set an editor that records its arguments", atPrompt, [record] {
