@@ -193,8 +193,14 @@ void setScrollBarShown(HWND w, int which, bool shown);
 // An owned window stays above its owner's top-level window and, like a
 // window the classic system lets its owner's modal dialog open, takes input
 // while that dialog runs: the host counts it as belonging to the owner.
-void keepAboveOwner(HWND w, HWND owner) {
-    HWND top = owner;
+// Done as the window is first shown: its host window is made then, after it
+// has been put where it belongs, and so the window manager places its frame
+// there (a host window made earlier takes the position for its inside, and
+// the frame would go as far up and left as it is thick).
+void keepAboveOwner(HWND w) {
+    const QVariant v = w->frame->property("tarnOwner");
+    HWND top = v.isValid() ? reinterpret_cast<HWND>(v.toULongLong()) : nullptr;
+    if (!isWindow(top)) return;
     while (top->parent) top = top->parent;
     top->frame->winId();
     w->frame->winId();
@@ -689,10 +695,7 @@ HWND createWindow(const char* className, const char* title, std::uint32_t style,
     if (!w->parent) {
         w->frame->setWindowTitle(QString::fromLatin1(w->title.c_str()));
         applyIcon(w, cls->wc.icon);
-        if (parent) {
-            w->frame->setProperty("tarnOwner", QVariant::fromValue(reinterpret_cast<qulonglong>(parent)));
-            keepAboveOwner(w, parent);
-        }
+        if (parent) w->frame->setProperty("tarnOwner", QVariant::fromValue(reinterpret_cast<qulonglong>(parent)));
     }
     if (style & WS_VSCROLL) makeScrollBar(w, SB_VERT);
     if (style & WS_HSCROLL) makeScrollBar(w, SB_HORZ);
@@ -791,6 +794,7 @@ void showWindow(HWND hwnd, int how) {
                                         std::min(mmi.maxTrackSize.y, QWIDGETSIZE_MAX));
         if (mmi.minTrackSize.x > 0 || mmi.minTrackSize.y > 0)
             hwnd->frame->setMinimumSize(std::max(mmi.minTrackSize.x, 0), std::max(mmi.minTrackSize.y, 0));
+        keepAboveOwner(hwnd);
         if (how == SW_SHOWMAXIMIZED)
             hwnd->frame->showMaximized();
         else if (how == SW_SHOWMINIMIZED)

@@ -29,6 +29,7 @@
 #include "console/console.h"
 #include "console/window.h"
 #include "driver/driver.h"
+#include "gui/browsers.h"
 #include "gui/gui.h"
 #include "platform/platform.h"
 
@@ -786,6 +787,38 @@ void windowScenario() {
     });
 }
 
+// Where the windows go: the main window's title bar is on the screen, and
+// the class hierarchy window opens with its frame 50 points right of and
+// below the main window's, and opens again where it was.  Run under a real
+// window manager (placement_x11.sh) it sees the frames the manager draws.
+void placementScenario() {
+    static Rect first;
+    auto hierarchyShown = [] { return gui::classHierarchyWindow() && ticksSince(1000); };
+    add("open the class hierarchy", atPrompt, [] {
+        Rect frame;
+        check(getFrameRect(ui.main, &frame), "no frame");
+        check(frame.left >= 0 && frame.top >= 0, "the title bar is off the screen: " + std::to_string(frame.left) +
+                                                     "," + std::to_string(frame.top));
+        clickButton(gui::IDM_HIERARCHY);
+    });
+    add("its frame is where it was put", hierarchyShown, [] {
+        Rect main;
+        getWindowRect(ui.main, &main);
+        getWindowRect(gui::classHierarchyWindow(), &first);
+        check(first.left == main.left + 50 && first.top == main.top + 50,
+              "the hierarchy's frame is at " + std::to_string(first.left) + "," + std::to_string(first.top) +
+                  ", the main window's at " + std::to_string(main.left) + "," + std::to_string(main.top));
+        clickButton(gui::IDM_HIERARCHY);
+    });
+    add("opened again, it is where it was", hierarchyShown, [] {
+        Rect again;
+        getWindowRect(gui::classHierarchyWindow(), &again);
+        check(again.left == first.left && again.top == first.top,
+              "it moved to " + std::to_string(again.left) + "," + std::to_string(again.top));
+        choose(gui::IDM_EXIT);
+    });
+}
+
 // The pictures a person looks at (TARN_SCREENSHOT): the options dialog
 // over the main window, then the main window after a script is loaded and
 // an expression evaluated.
@@ -891,6 +924,8 @@ int main(int argc, char** argv) {
         else windowedEditorScenario();
     } else if (scenario == "window") {
         windowScenario();
+    } else if (scenario == "placement") {
+        placementScenario();
     } else {
         std::fprintf(stderr, "no scenario %s\n", scenario.c_str());
         return 2;
