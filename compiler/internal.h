@@ -150,6 +150,11 @@ inline bool isLeafNode(Cell e) {
     }
 }
 
+// A selection of a dictionary's slot 0, which is the dictionary itself.
+inline bool isDictionaryIndirection(Cell e) {
+    return storage::isAp(e) && fst(e) == storage::makeDictSelector(0);
+}
+
 // A newtype's constructor: its definition is the Prelude's `id`.
 bool isNewtypeConstructor(Cell c);
 // The constructor or tuple at the head of a constructor pattern (an

@@ -102,6 +102,26 @@ void expandFirst(Cell row, int depth) {
     rowOffsets(row) = offsets;
 }
 
+// ---------------------------------------------------------------- dictionaries
+
+// The type checker resolves a dictionary placeholder that stands for
+// another by making it a slot-0 selection of the other, so the n uses of
+// one dictionary in a function form a chain whose i-th element is i
+// selections deep: linear in the graph, quadratic once the shared chain is
+// copied into a tree.  Slot 0 is the dictionary itself, so every selection
+// of the chain is skipped; the chain is pointed at its end on the way, so
+// that the next use of any of its elements steps once.
+Cell skipDictionaryIndirections(Cell e) {
+    Cell target = e;
+    while (isDictionaryIndirection(target)) target = snd(target);
+    while (isDictionaryIndirection(e)) {
+        Cell next = snd(e);
+        snd(e) = target;
+        e = next;
+    }
+    return target;
+}
+
 Cell firstPattern(Cell row) { return fst(rowPatterns(row)); }
 Cell firstOffset(Cell row) { return fst(rowOffsets(row)); }
 
@@ -417,6 +437,7 @@ Cell compileMatch(int depth, Cell rows) {
 }
 
 Cell pmcTerm(int depth, Cell env, Cell term) {
+    term = skipDictionaryIndirections(term);
     // Names, offsets, tuples, characters, Ints, dictionary selectors.
     if (!isPair(term) || isLeafNode(term)) return term;
     if (isAp(term)) {

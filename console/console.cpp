@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "console/files.h"
 #include "driver/driver.h"
 
 namespace console {
@@ -19,6 +20,8 @@ int pumpCountdown = 1;
 }
 
 namespace {
+
+constexpr int NO_KEY = -1000;  // no key code or EOF is this
 
 struct State {
     const Backend* backend = nullptr;
@@ -35,7 +38,12 @@ struct State {
     // typing.
     bool endOfInput = false;
     char history[HISTORY_LINES][LINE_LENGTH + 1] = {};
+    // Set while the backend reads a line into `line`: what it holds then has
+    // not been entered.
+    bool lineBeingRead = false;
     bool keyMode = false;
+    // In key mode, a key that a look-ahead read and the next read takes.
+    int pendingKey = NO_KEY;
 };
 State state;
 
@@ -93,7 +101,7 @@ const Backend* installedBackend() { return state.backend; }
 const Backend* silentBackend() {
     static const Backend silent = {
         [](int, bool) {}, [] {}, [](int, int, bool) {}, [](char*) { return false; }, [] { return EOF; },
-        [] { return 0; }, 1000, []() -> const char* { return nullptr; }, [] {},
+        [] { return 0; }, 1000, []() -> const char* { return nullptr; }, [] {}, ProgramOutput::NONE,
     };
     return &silent;
 }
@@ -151,21 +159,41 @@ void streamFlush(FILE* stream) {
         std::fflush(stream);
 }
 
-// Standard input is handed out a line at a time: a line enters the history
-// when the next one is requested, and every line ends with "\n".
-int streamGetChar(FILE* stream) {
-    if (stream != stdin) return std::fgetc(stream);
+namespace {
+
+// Makes a line of standard input ready to be handed out, reading the next
+// one when the last is used up: false at the end of input.  A line enters
+// the history when the next one is requested.
+bool lineReady() {
     while (state.readPos < 0) {
-        if (state.endOfInput) return EOF;
+        if (state.endOfInput) return false;
         if (state.line[0] != '\0') pushHistory(state.line);
         state.line[0] = '\0';
-        if (!state.backend->readLine(state.line)) {
+        state.lineBeingRead = true;
+        bool read = state.backend->readLine(state.line);
+        state.lineBeingRead = false;
+        if (!read) {
             state.line[0] = '\0';
             state.endOfInput = true;
-            return EOF;
+            return false;
         }
         state.readPos = 0;
     }
+    return true;
+}
+
+int readKey() {
+    streamFlush(stdout);
+    int key = consoleGetKey();
+    return key == '\r' ? '\n' : key;
+}
+
+}  // namespace
+
+// Standard input is handed out a line at a time, every line ending "\n".
+int streamGetChar(FILE* stream) {
+    if (stream != stdin) return files::getChar(stream);
+    if (!lineReady()) return EOF;
     unsigned char ch = static_cast<unsigned char>(state.line[state.readPos]);
     if (ch != '\0') {
         ++state.readPos;
@@ -175,9 +203,17 @@ int streamGetChar(FILE* stream) {
     return '\n';
 }
 
+bool streamAtEnd(FILE* stream) {
+    if (stream != stdin) return files::atEnd(stream);
+    if (!state.keyMode) return !lineReady();
+    if (state.pendingKey == NO_KEY) state.pendingKey = readKey();
+    return state.pendingKey == EOF;
+}
+
 void clearInputState() {
     state.readPos = -1;
     state.endOfInput = false;
+    state.pendingKey = NO_KEY;
 }
 
 void clearEndOfInput() { state.endOfInput = false; }
@@ -185,6 +221,14 @@ void clearEndOfInput() { state.endOfInput = false; }
 const char* historyLine(int slot) {
     if (slot < 0 || slot >= HISTORY_LINES) return "";
     return state.history[slot];
+}
+
+void addToHistory(const char* line) { pushHistory(line); }
+
+void enterLineIntoHistory() {
+    if (state.line[0] != '\0' && !state.lineBeingRead) pushHistory(state.line);
+    state.line[0] = '\0';
+    state.readPos = -1;
 }
 
 char* consoleReadLine(char* buffer) {
@@ -199,9 +243,9 @@ bool keyMode() { return state.keyMode; }
 
 int readTerminalChar() {
     if (!state.keyMode) return streamGetChar(stdin);
-    streamFlush(stdout);
-    int key = consoleGetKey();
-    return key == '\r' ? '\n' : key;
+    int key = state.pendingKey != NO_KEY ? state.pendingKey : readKey();
+    state.pendingKey = NO_KEY;
+    return key;
 }
 
 int consoleSetForeground(int colour) {

@@ -7,7 +7,8 @@
 // terminal (terminal.cpp) or the console window of the windowed front end.
 // Standard output and standard error go to the console, the null stream
 // (nullptr) writes into SharedTextBuffer, and any other FILE* is passed to
-// the C library unchanged.
+// the C library, except that a read of it that would wait (a FIFO, a
+// device) waits with the pump running, so that a break ends it.
 #pragma once
 
 #include <cstdarg>
@@ -42,6 +43,16 @@ int streamPrintf(FILE* stream, const char* format, ...) __attribute__((format(pr
 int streamVPrintf(FILE* stream, const char* format, va_list args);
 int streamPutChar(int ch, FILE* stream);
 int streamGetChar(FILE* stream);  // EOF at the end of console input
+// Whether the next read of the stream would find its end.  On standard
+// input it waits, as a read would, for the next line (or key) when none is
+// waiting, and keeps what came for that read; on a file it looks at the
+// next character and puts it back.
+bool streamAtEnd(FILE* stream);
+// Whether the stream refused something written to it (a full disk, a
+// device error) since the last call; the next write tries afresh.  Only
+// the terminal's standard output and error can refuse among the console's
+// streams.
+bool streamRefused(FILE* stream);
 void streamFlush(FILE* stream);
 int consoleSetForeground(int colour);
 void consoleSetBackground(int colour);
@@ -67,6 +78,22 @@ void clearEndOfInput();
 
 // The history of entered lines; slot 0 is the most recent.
 const char* historyLine(int slot);
+// Puts a line into the history as the most recent one.
+void addToHistory(const char* line);
+// Puts the line entered last into the history now, as the next read of
+// standard input would (at the end of a session); a line still being typed
+// was never entered and stays out.
+void enterLineIntoHistory();
+
+// Tab completion in the terminal's line editor.  The hook gets the line and
+// the edit position, returns the index at which the word to complete
+// begins (or -1 when nothing can be completed there) and calls
+// offerCompletion with each word that may stand there; the editor keeps
+// those that begin with what is typed.  A console without the hook, or a
+// line read while the hook is not installed, completes nothing.
+using Completer = int (*)(const char* line, int cursor);
+void setCompleter(Completer completer);
+void offerCompletion(const char* word);
 
 // ---------------------------------------------------------------- pump
 
@@ -80,8 +107,27 @@ inline int consolePumpMessages() {
     if (--detail::pumpCountdown > 0) return 0;
     return detail::pumpSlow();
 }
+// The pump's real work at once, for a wait that is not a reduction (a file
+// that is not ready, a command that runs): a break leaves from here, and in
+// the window every waiting message is dispatched.
+inline int consolePumpNow() { return detail::pumpSlow(); }
+
+// ---------------------------------------------------------------- files
+
+// Opens a file that the loader or a program reads or writes, in a mode of
+// the C library ("r", "w", "a", with or without 'b').  The open never
+// blocks: where a FIFO has nobody at its other end yet, it waits for one
+// with the pump running, so that a break ends the wait.  With regularOnly
+// anything but a regular file is refused.  nullptr, with errno set, when
+// the file cannot be opened.
+FILE* openFileStream(const char* name, const char* how, bool regularOnly);
 
 // ---------------------------------------------------------------- backend
+
+// How a program that Tarn runs and waits for (a shell command) meets the
+// user: it is given the terminal, or what it writes is shown in the
+// console, or a console without a user runs no program at all.
+enum class ProgramOutput { TERMINAL, CONSOLE, NONE };
 
 // What a front end supplies.  Every entry must be set.
 struct Backend {
@@ -96,6 +142,7 @@ struct Backend {
     int pumpInterval;           // fast-path calls between real pumps
     const char* (*selectedText)();
     void (*clearScreen)();
+    ProgramOutput programOutput;
 };
 void installBackend(const Backend* backend);
 // The backend in use (nullptr before the first is installed), so that a
@@ -107,6 +154,10 @@ const Backend* silentBackend();
 
 // The terminal backend, installed by the terminal front end.
 void installTerminal();
+// The terminal front end keeps the history of a session whose input is a
+// terminal in $XDG_STATE_HOME/tarn/history (~/.local/state/tarn/history):
+// read now, written when the session ends.  Call after installTerminal.
+void keepHistoryBetweenSessions();
 // Puts the terminal back into its normal mode (also done on every exit).
 void restoreTerminal();
 // A program that Tarn starts and waits for (the editor) gets the terminal

@@ -77,6 +77,8 @@ struct State {
     bool releasedModes = false;
     termios beforeProgram{};
     struct sigaction quitBefore{};
+    // A write to standard output or error failed since the last look.
+    bool writeFailed[2] = {false, false};
 };
 State term;
 
@@ -92,9 +94,12 @@ FILE* streamFor(int which) { return which == 0 ? stdout : stderr; }
     std::exit(1);
 }
 
+// Any other failure (a full disk, a device error) is noted for the program
+// whose write it was.
 void checkWrite(FILE* f) {
     if (errno == EPIPE) endOnClosedOutput();
     std::clearerr(f);
+    term.writeFailed[f == stdout ? 0 : 1] = true;
 }
 
 void flushStream(FILE* f) {
@@ -209,7 +214,7 @@ int terminalGetKey() {
 
 const Backend terminalBackend = {
     terminalPutChar, terminalFlush,  terminalSetAttribute, terminalReadLine,  terminalGetKey,
-    terminalPump,    TERMINAL_PUMP_INTERVAL, noSelection, terminalClearScreen,
+    terminalPump,    TERMINAL_PUMP_INTERVAL, noSelection, terminalClearScreen, ProgramOutput::TERMINAL,
 };
 
 // ---------------------------------------------------------------- signals
@@ -288,6 +293,9 @@ void onStopSignal(int) {
 void onFatalSignal(int sig, siginfo_t* info, void*) {
     int savedErrno = errno;
     restoreForSignal();
+    // The session ends: the terminal hung up (its window was closed), or
+    // Tarn was asked to terminate.  After a fault nothing is saved.
+    if (sig == SIGHUP || sig == SIGTERM) saveHistoryFile();
     sigaction(sig, &term.previous[sig], nullptr);
     bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE) && info && info->si_code > 0;
     if (!fault) raise(sig);
@@ -357,6 +365,12 @@ FILE* openEditorStream() {
 // ---------------------------------------------------------------- shared with the input side
 
 bool inputIsTerminal() { return term.inputIsTerminal; }
+
+bool takeWriteFailure(bool errorStream) {
+    bool failed = term.writeFailed[errorStream ? 1 : 0];
+    term.writeFailed[errorStream ? 1 : 0] = false;
+    return failed;
+}
 
 void enterRaw() {
     if (term.raw || !term.inputIsTerminal) return;

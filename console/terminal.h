@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace console::terminal {
 
@@ -17,6 +19,9 @@ extern volatile sig_atomic_t breakRequested;
 extern volatile sig_atomic_t redrawRequested;
 
 bool inputIsTerminal();
+// Whether a write to standard output (or error) failed since the last
+// call, other than to a closed pipe, which ends Tarn.
+bool takeWriteFailure(bool errorStream);
 
 // Raw mode lasts exactly as long as one line or key is being read, however
 // that read is left (Enter, end of input, or an interrupt's jump).  Mode
@@ -53,6 +58,33 @@ struct RowText {
 RowText currentRow();
 // The editor has ended its line with a line break of its own.
 void noteLineEnded();
+
+// ---------------------------------------------------------------- completion
+
+// The words that could complete the one before the cursor, from the hook
+// the driver installed (setCompleter): `start` is the index at which the
+// word begins, and every word in `words` begins with what is typed there.
+// Sorted, each once; empty when there is nothing to complete.  `asked` is
+// false when no hook is installed: the line is not read at the prompt.
+struct Completions {
+    bool asked = false;
+    int start = 0;
+    std::vector<std::string> words;
+};
+Completions findCompletions(const char* line, int cursor);
+std::string commonPrefix(const std::vector<std::string>& words);
+// The words in columns (sorted down the columns) for a terminal `width`
+// columns wide, every row ended by a line break.
+std::string completionListing(const std::vector<std::string>& words, int width);
+
+// ---------------------------------------------------------------- history file
+
+// The history of entered lines is kept in a file between sessions of the
+// terminal front end (keepHistoryBetweenSessions).  Loading happens once at
+// start; saving at the end of the session, also from a signal handler, so
+// it only uses calls that are safe there.
+void loadHistoryFile();
+void saveHistoryFile();
 
 // ---------------------------------------------------------------- input side
 

@@ -6,9 +6,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "console/terminal.h"
@@ -19,12 +22,21 @@ namespace console::terminal {
 namespace {
 
 constexpr int ESC = 27;
+constexpr int CTRL_A = 1;
 constexpr int CTRL_C = 3;
 constexpr int CTRL_D = 4;
+constexpr int CTRL_E = 5;
+constexpr int CTRL_K = 11;
+constexpr int CTRL_L = 12;
+constexpr int CTRL_U = 21;
+constexpr int TAB = 9;
 constexpr int DEL_KEY = 127;
-constexpr int ESCAPE_WAIT_MS = 30;  // time an ESC waits for the rest of a key sequence
-constexpr int NO_BYTE = -2;         // readByte: nothing came in time
+constexpr int ESCAPE_WAIT_MS = 30;   // time an ESC waits for the rest of a key sequence
+constexpr int REPORT_WAIT_MS = 300;  // time the terminal has to say where its cursor is
+constexpr int NO_BYTE = -2;          // readByte: nothing came in time
 constexpr int PIPE_BUFFER = 4096;
+constexpr int TYPE_AHEAD_SIZE = 512;
+constexpr int REPORT_LENGTH = 16;    // longest cursor report kept: ESC [ row ; column R
 
 bool insertMode = true;
 
@@ -91,8 +103,31 @@ bool readPipedLine(char* buffer) {
 
 // ---------------------------------------------------------------- keys
 
-// One byte from the raw terminal; with a timeout, NO_BYTE when none came.
-int readByte(int timeoutMs) {
+// Bytes that came in while the editor waited for the terminal to say where
+// its cursor is: keys typed meanwhile, handed out before anything else is
+// read, so that none is lost or taken out of order.
+struct TypeAhead {
+    unsigned char bytes[TYPE_AHEAD_SIZE];
+    int next = 0;
+    int end = 0;
+
+    bool waiting() const { return next < end; }
+    int room() const { return TYPE_AHEAD_SIZE - (end - next); }
+    void keep(const unsigned char* s, int n) {
+        if (next > 0) {
+            std::memmove(bytes, bytes + next, end - next);
+            end -= next;
+            next = 0;
+        }
+        if (n > TYPE_AHEAD_SIZE - end) n = TYPE_AHEAD_SIZE - end;
+        std::memcpy(bytes + end, s, n);
+        end += n;
+    }
+};
+TypeAhead typeAhead;
+
+// One byte from the terminal itself; with a timeout, NO_BYTE when none came.
+int readRawByte(int timeoutMs) {
     if (timeoutMs >= 0) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
         int n;
@@ -110,6 +145,68 @@ int readByte(int timeoutMs) {
             poll(&p, 1, -1);
         }
     }
+}
+
+int readByte(int timeoutMs) {
+    if (typeAhead.waiting()) return typeAhead.bytes[typeAhead.next++];
+    return readRawByte(timeoutMs);
+}
+
+// Waits as waitForInput does, but type-ahead is input that is there.
+Wake waitForKey() {
+    if (typeAhead.waiting() && !breakRequested && !redrawRequested) return Wake::INPUT;
+    return waitForInput();
+}
+
+// Asks the terminal where its cursor stands (ESC [ 6 n) and reads the
+// answer, ESC [ row ; column R, counted here from 0.  What else comes in
+// meanwhile is kept as type-ahead.  False when no answer comes in time, or
+// when the terminal has not answered before: then it is not asked again.
+bool cursorPosition(FILE* out, int& row, int& column) {
+    static bool unanswered = false;
+    if (unanswered || !out) return false;
+    std::fputs("\033[6n", out);
+    std::fflush(out);
+    unsigned char seq[REPORT_LENGTH];
+    int n = 0;
+    int numbers[2] = {0, 0};
+    int field = 0;
+    bool timedOut = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPORT_WAIT_MS);
+    while (typeAhead.room() > REPORT_LENGTH) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        int c = left.count() > 0 ? readRawByte(static_cast<int>(left.count())) : NO_BYTE;
+        if (c == NO_BYTE) timedOut = true;
+        if (c == NO_BYTE || c == EOF) break;
+        bool digit = c >= '0' && c <= '9';
+        bool fits = n < REPORT_LENGTH - 1 &&
+                    ((n == 0 && c == ESC) || (n == 1 && c == '[') || (n >= 2 && digit) ||
+                     (n >= 3 && c == ';' && field == 0 && seq[n - 1] != '[') ||
+                     (c == 'R' && field == 1 && seq[n - 1] != ';'));
+        if (!fits) {
+            // Not an answer: the bytes so far are keys.  An ESC may begin the answer.
+            typeAhead.keep(seq, n);
+            n = 0;
+            field = 0;
+            numbers[0] = numbers[1] = 0;
+            if (c != ESC) {
+                unsigned char byte = static_cast<unsigned char>(c);
+                typeAhead.keep(&byte, 1);
+                continue;
+            }
+        }
+        seq[n++] = static_cast<unsigned char>(c);
+        if (digit) numbers[field] = numbers[field] * 10 + (c - '0');
+        if (c == ';') field = 1;
+        if (c == 'R') {
+            row = numbers[0] - 1;
+            column = numbers[1] - 1;
+            return row >= 0 && column >= 0;
+        }
+    }
+    typeAhead.keep(seq, n);
+    if (timedOut) unanswered = true;
+    return false;
 }
 
 // Reads one key from the raw terminal and returns it as a console key code:
@@ -148,14 +245,46 @@ int readTerminalKey() {
 
 // ---------------------------------------------------------------- line editor
 
+// The terminal was resized from oldWidth to newWidth columns while its
+// cursor stood `offset` columns after the start of the row the prompt began
+// on.  Returns how many rows above the cursor that row now is.  Terminals
+// differ here: some keep their rows as they were, cut off or padded at the
+// new width; others lay wrapped text out afresh at the new width and move
+// the cursor with it.  Where the two would put the cursor on different
+// rows, the column the terminal reports for its cursor tells which kind it
+// is, and the kind once seen is remembered for the cases where the column
+// cannot tell.  Not knowing, the editor takes the smaller count, which may
+// leave a stale row above the line but never erases what came before it.
+int rowsAboveAfterResize(FILE* out, int offset, int oldWidth, int newWidth) {
+    static int reflows = -1;  // not known yet
+    int kept = offset / oldWidth;
+    int reflowed = offset / newWidth;
+    if (kept == reflowed) return kept;
+    int up = reflows < 0 ? std::min(kept, reflowed) : reflows ? reflowed : kept;
+    int row, column;
+    if (!cursorPosition(out, row, column)) return up;
+    int keptColumn = offset % oldWidth;
+    bool asKept = column == keptColumn || column == std::min(keptColumn, newWidth - 1);
+    bool asReflowed = column == offset % newWidth;
+    if (asKept != asReflowed) {
+        reflows = asReflowed ? 1 : 0;
+        up = asReflowed ? reflowed : kept;
+    }
+    return std::min(up, row);  // a prompt scrolled off the top is drawn again from the top
+}
+
 // The editor keeps the line's layout on the screen itself: character i of
 // the line stands at column (start + i) mod width of row (start + i) / width
 // counted from the row the line began on, where start is the column the
 // prompt left the cursor at.  Every cursor movement is computed from that,
 // so moves across a row boundary go up or down a row.  The terminal's own
 // cursor is never left in the "wrap pending" state that follows a character
-// written into the last column: the editor then moves it to the start of
-// the next row itself, so that its position is always the one computed.
+// written into the last column: the editor then writes a blank that wraps
+// to the next row and returns to that row's start, so that its position is
+// always the one computed.  Wrapping by writing on, and never by a line
+// break, keeps the prompt and the line one line of text for the terminal,
+// which a terminal that lays wrapped text out afresh when it is resized
+// needs.
 struct LineEditor {
     char* buf;
     FILE* out = editorStream();
@@ -169,6 +298,8 @@ struct LineEditor {
 
     int row(int i) const { return (start + i) / width; }
     int column(int i) const { return (start + i) % width; }
+    // Index i is at the start of a row that the text before it wrapped onto.
+    bool wrappedTo(int i) const { return column(i) == 0 && prompt.columns + i > 0; }
 
     void emit(const char* s, int n) {
         if (out && n > 0) std::fwrite(s, 1, n, out);
@@ -181,11 +312,14 @@ struct LineEditor {
     void flush() {
         if (out) std::fflush(out);
     }
+    void bell() { emit("\a"); }
+    // After a character written into the last column.
+    void wrapToNextRow() { emit(" \r"); }
 
     // The line begins where `columns` columns of prompt left the cursor.
     void placeStart(int columns) {
         start = columns % width;
-        if (columns > 0 && start == 0) emit("\r\n");
+        if (columns > 0 && start == 0) wrapToNextRow();
         cursor = 0;
     }
 
@@ -201,7 +335,7 @@ struct LineEditor {
         moveTo(from);
         emit(buf + from, len - from);
         cursor = len;
-        if (len > from && column(len) == 0) emit("\r\n");
+        if (len > from && column(len) == 0) wrapToNextRow();
         if (shorter) emit("\033[J");
     }
 
@@ -212,27 +346,47 @@ struct LineEditor {
         pos = len;
     }
 
-    // After a change of width, or after the process was stopped and
-    // continued, the old picture of the line cannot be trusted: the prompt
-    // and the line are drawn afresh from the start of the next row.
-    void redrawAfresh() {
-        width = screenWidth();
-        emit("\r\n\033[J");
+    // The prompt and the line, drawn from the start of the cursor's row;
+    // the cursor ends at the edit position.
+    void drawAll() {
         emit(prompt.text);
         placeStart(prompt.columns);
         writeFrom(0);
         moveTo(pos);
     }
 
+    // After the process was stopped and continued, the old picture of the
+    // line cannot be trusted: the prompt and the line are drawn afresh from
+    // the start of the next row.
+    void redrawAfresh() {
+        width = screenWidth();
+        emit("\r\n\033[J");
+        drawAll();
+    }
+
+    // After a change of width the prompt and the line are drawn again in
+    // their place, laid out at the new width.
     void checkWidth() {
-        if (screenWidth() != width) redrawAfresh();
+        int newWidth = screenWidth();
+        if (newWidth == width) return;
+        int up = rowsAboveAfterResize(out, prompt.columns + cursor, width, newWidth);
+        width = newWidth;
+        emitMove(-up, 'A', 'B');
+        emit("\r\033[J");
+        drawAll();
+    }
+
+    // Ctrl+L.
+    void clearScreen() {
+        emit("\033[H\033[2J");
+        drawAll();
     }
 
     // The cursor goes past the end of the line and on to a new row, as Enter
     // leaves it; a line that filled its last row is there already.
     void endLine() {
         moveTo(len);
-        if (!(len > 0 && column(len) == 0)) emit("\r\n");
+        if (!wrappedTo(len)) emit("\r\n");
         flush();
         noteLineEnded();
     }
@@ -244,32 +398,37 @@ struct LineEditor {
         buf[0] = '\0';
     }
 
+    // Inserts n characters at the edit position, or does nothing when the
+    // line has no room for them.
+    bool insert(const char* s, int n) {
+        if (len + n > LINE_LENGTH) return false;
+        std::memmove(buf + pos + n, buf + pos, len - pos + 1);
+        std::memcpy(buf + pos, s, n);
+        len += n;
+        writeFrom(pos, false);
+        pos += n;
+        moveTo(pos);
+        return true;
+    }
     void type(int c) {
-        if (pos >= LINE_LENGTH) return;
+        char ch = static_cast<char>(c);
         if (insertMode) {
-            if (len + 1 > LINE_LENGTH) return;
-            std::memmove(buf + pos + 1, buf + pos, len - pos + 1);
-            buf[pos] = static_cast<char>(c);
-            ++len;
-        } else {
-            buf[pos] = static_cast<char>(c);
-            if (pos == len) buf[++len] = '\0';
+            insert(&ch, 1);
+            return;
         }
+        if (pos >= LINE_LENGTH) return;
+        buf[pos] = ch;
+        if (pos == len) buf[++len] = '\0';
         writeFrom(pos, false);
         moveTo(++pos);
     }
-    void backspace() {
-        if (pos < 1) return;
-        std::memmove(buf + pos - 1, buf + pos, len - pos + 1);
-        --pos;
-        --len;
-        writeFrom(pos);
-        moveTo(pos);
-    }
-    void del() {
-        if (pos >= len) return;
-        std::memmove(buf + pos, buf + pos + 1, len - pos);
-        --len;
+    // Removes the characters from index `from` up to `to`; the edit
+    // position goes to `from`.
+    void remove(int from, int to) {
+        if (from < 0 || to > len || from >= to) return;
+        std::memmove(buf + from, buf + to, len - to + 1);
+        len -= to - from;
+        pos = from;
         writeFrom(pos);
         moveTo(pos);
     }
@@ -285,6 +444,35 @@ struct LineEditor {
         len = static_cast<int>(std::strlen(buf));
         writeFrom(0);
         pos = len;
+    }
+
+    // Tab: completes the word before the edit position as far as its
+    // candidates agree.  With several candidates and `list` set (the Tab
+    // before found several too) they are listed below the line, and the
+    // prompt and line are drawn again under the list.  Returns whether
+    // several candidates remain, so that the next Tab lists them.  None
+    // rings the bell; a line read outside the prompt ignores Tab.
+    bool complete(bool list) {
+        Completions found = findCompletions(buf, pos);
+        if (found.words.empty()) {
+            if (found.asked) bell();
+            return false;
+        }
+        const std::string common = commonPrefix(found.words);
+        const int typed = pos - found.start;
+        const bool several = found.words.size() > 1;
+        if (static_cast<int>(common.size()) > typed) {
+            if (!insert(common.c_str() + typed, static_cast<int>(common.size()) - typed)) bell();
+            return several;
+        }
+        if (several && list) {
+            moveTo(len);
+            if (!wrappedTo(len)) emit("\r\n");
+            const std::string listing = completionListing(found.words, width);
+            emit(listing.c_str(), static_cast<int>(listing.size()));
+            drawAll();
+        }
+        return several;
     }
 };
 
@@ -308,9 +496,10 @@ bool editLine(char* buffer) {
     redrawRequested = 0;  // nothing of this line has been drawn yet
     LineEditor ed{buffer};
     ed.begin();
+    bool listOnTab = false;  // the last key was a Tab that found several candidates
     for (;;) {
         ed.flush();
-        Wake w = waitForInput();
+        Wake w = waitForKey();
         if (w == Wake::BREAK) {
             breakWhileEditing(ed);
             continue;
@@ -326,6 +515,9 @@ bool editLine(char* buffer) {
         }
         int key = readTerminalKey();
         ed.checkWidth();
+        if (key == 0) continue;  // a key sequence the editor does not know
+        bool afterSeveral = listOnTab;
+        listOnTab = false;
         switch (key) {
         case EOF:
             return false;
@@ -337,20 +529,26 @@ bool editLine(char* buffer) {
                 ed.endLine();
                 return false;
             }
-            ed.del();
+            ed.remove(ed.pos, ed.pos + 1);
             break;
         case CTRL_C: breakWhileEditing(ed); break;
         case ESC: ed.erase(); break;
         case 8:
-        case DEL_KEY: ed.backspace(); break;
-        case KEY_DELETE: ed.del(); break;
+        case DEL_KEY: ed.remove(ed.pos - 1, ed.pos); break;
+        case KEY_DELETE: ed.remove(ed.pos, ed.pos + 1); break;
+        case CTRL_U: ed.remove(0, ed.pos); break;
+        case CTRL_K: ed.remove(ed.pos, ed.len); break;
+        case CTRL_L: ed.clearScreen(); break;
+        case TAB: listOnTab = ed.complete(afterSeveral); break;
         case KEY_LEFT:
             if (ed.pos > 0) ed.go(ed.pos - 1);
             break;
         case KEY_RIGHT:
             if (ed.pos < ed.len) ed.go(ed.pos + 1);
             break;
+        case CTRL_A:
         case KEY_HOME: ed.go(0); break;
+        case CTRL_E:
         case KEY_END: ed.go(ed.len); break;
         case KEY_INSERT: insertMode = !insertMode; break;
         case KEY_UP:
@@ -380,7 +578,7 @@ int getKey() {
     }
     RawMode raw;
     for (;;) {
-        Wake w = waitForInput();
+        Wake w = waitForKey();
         if (w == Wake::REDRAW) {
             redrawRequested = 0;
             continue;

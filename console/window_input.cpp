@@ -190,7 +190,7 @@ void backendSetAttribute(int foreground, int background, bool bright) {
 
 const Backend windowBackend = {
     backendPutChar, backendFlush, backendSetAttribute, windowReadLine,     windowGetKey,
-    windowPump,     PUMP_INTERVAL, windowSelectedText, windowClearScreen,
+    windowPump,     PUMP_INTERVAL, windowSelectedText, windowClearScreen, ProgramOutput::CONSOLE,
 };
 
 }  // namespace

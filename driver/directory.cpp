@@ -1,8 +1,7 @@
-// The shell escape and ":cd".  No program is run through a shell, so the
-// escape only says that it cannot run the command.
+// ":cd": the current directory, which shell commands and relative file
+// names go by.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "driver/driver.h"
@@ -10,15 +9,6 @@
 #include "input/input.h"
 
 namespace driver {
-
-// An empty command stands for the user's shell.
-void runShell(const char* command) {
-    if (!command || !*command) {
-        const char* shell = std::getenv("SHELL");
-        command = shell && *shell ? shell : "/bin/sh";
-    }
-    errorMessage(0, "\nCannot execute: %s\n", command);
-}
 
 void changeDirectory(const char* path) {
     if (chdir(path) != 0) errorMessage(0, "Unable to change to directory \"%s\"", path);

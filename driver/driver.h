@@ -143,9 +143,13 @@ void setEditorShow(EditorShow show);
 // Returns how many are still running.
 int reapEditors();
 
-// The shell escape: no program is run this way, so it always ends in the
-// error "Cannot execute" with the command (the shell for an empty one).
-[[noreturn]] void runShell(const char* command);
+// The shell escape, also behind System.system: runs the command with the
+// user's shell (SHELL, else /bin/sh) and "-c", or the shell itself for an
+// empty command, and returns its exit status (128 and the signal's number
+// for a command ended by a signal).  A shell that cannot be started, or a
+// console with no user to run it for, is the error "Cannot execute" with
+// the command.
+int runShell(const char* command);
 // Changes the current directory, or reports that it cannot.
 void changeDirectory(const char* path);
 

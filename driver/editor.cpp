@@ -4,11 +4,7 @@
 // '%'.  It is split into words and the program started directly with them,
 // never through a shell, so a file name with blanks or shell characters
 // stays one argument.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,8 +18,6 @@
 #include "driver/internal.h"
 #include "input/input.h"
 #include "storage/storage.h"
-
-extern char** environ;
 
 namespace driver {
 
@@ -116,41 +110,13 @@ std::vector<std::string> editorArguments(const std::vector<std::string>& words, 
     return args;
 }
 
-// While the editor runs in the foreground it has the terminal; Tarn gets it
-// back in the state it lent it, also when starting the editor fails.
-struct TerminalLent {
-    TerminalLent() { console::releaseTerminal(); }
-    ~TerminalLent() { console::reclaimTerminal(); }
-    TerminalLent(const TerminalLent&) = delete;
-    TerminalLent& operator=(const TerminalLent&) = delete;
-};
-
-// Starts the program with the argument vector and returns its process id.
-// The signals Tarn ignores (a closed pipe always, the quit key while it
-// waits) are in their default state for the program, and it gets Tarn's
-// standard input only when that is a terminal: a piped session's next
-// lines are commands for Tarn, not text for the editor.
-pid_t startProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!isatty(STDIN_FILENO)) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGQUIT, SIGPIPE}) sigaddset(&defaults, sig);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) errorMessage(0, "Unable to start editor \"%s\": %s", args[0].c_str(), std::strerror(error));
+// Starts the editor and returns its process id.  It gets Tarn's standard
+// input only when that is a terminal: a piped session's next lines are
+// commands for Tarn, not text for the editor.
+pid_t startEditor(const std::vector<std::string>& args) {
+    int error = 0;
+    pid_t pid = startProgram(args, NO_OUTPUT, error);
+    if (pid == 0) errorMessage(0, "Unable to start editor \"%s\": %s", args[0].c_str(), std::strerror(error));
     return pid;
 }
 
@@ -171,16 +137,6 @@ std::string editorEndWarning(const std::string& program, int status) {
 void reportEditorEnd(const std::string& program, int status) {
     const std::string warning = editorEndWarning(program, status);
     if (!warning.empty()) console::streamPrintf(stderr, "%s\n", warning.c_str());
-}
-
-void waitForEditor(const std::string& program, pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno == EINTR) continue;
-        status = 0;  // collected by someone else: nothing to say about it
-        break;
-    }
-    reportEditorEnd(program, status);
 }
 
 // The script a name or type constructor came from, at its line.
@@ -221,13 +177,15 @@ int runEditor(int line, const char* file) {
     reapEditors();
     if (state.show) {
         state.show(args, editorIsUsers());
-        state.running.push_back({startProgram(args), args[0]});
+        state.running.push_back({startEditor(args), args[0]});
         return 0;
     }
     {
+        // While the editor runs in the foreground it has the terminal; Tarn
+        // gets it back in the state it lent it, also when the start fails.
         TerminalLent lent;
-        pid_t pid = startProgram(args);
-        waitForEditor(args[0], pid);
+        pid_t pid = startEditor(args);
+        reportEditorEnd(args[0], waitForProgram(pid));
     }
     // A break typed while the editor ran was meant for the editor.
     dropBreakRequests();

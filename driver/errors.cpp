@@ -20,6 +20,9 @@ struct State {
     bool haveCurrentFile = false;
     bool breakEnabled = false;
     bool breakPending = false;
+    // Where the reports outside the error convention go (internal and fatal
+    // errors, interruption).
+    FILE* reports = stdout;
 };
 State state;
 
@@ -31,6 +34,8 @@ void setCurrentFile(const char* name) {
 }
 
 const char* currentFile() { return state.haveCurrentFile ? state.currentFile.c_str() : nullptr; }
+
+void setReportStream(FILE* stream) { state.reports = stream; }
 
 // ERROR "file" (line n): ...
 void errorHeader(int line) {
@@ -73,8 +78,8 @@ void internalError(const char* tag) {
     showMessageBox(text.c_str());
     endProgressLine();
     printPendingStatistics();
-    console::streamPrintf(stdout, "%s\n", text.c_str());
-    console::streamFlush(stdout);
+    console::streamPrintf(state.reports, "%s\n", text.c_str());
+    console::streamFlush(state.reports);
     throw RecoveryJump{};
 }
 
@@ -82,8 +87,8 @@ void fatalError(const char* message) {
     std::string text = std::string("FATAL ERROR: ") + message;
     showMessageBox(text.c_str());
     console::streamFlush(stdout);
-    console::streamPrintf(stdout, "\n%s\n", text.c_str());
-    console::streamFlush(stdout);
+    console::streamPrintf(state.reports, "\n%s\n", text.c_str());
+    console::streamFlush(state.reports);
     broadcastControl(EXIT);
     std::exit(1);
 }
@@ -118,13 +123,14 @@ void interrupt() {
     showMessageBox("Interrupted!");
     endProgressLine();
     console::consoleSetForeground(console::ERROR_COLOUR);
-    console::streamPrintf(stdout, "{Interrupted!}\n");
+    console::streamPrintf(state.reports, "{Interrupted!}\n");
     console::consoleSetForeground(console::NORMAL_COLOUR);
     state.breakPending = false;
     state.breakEnabled = true;
     broadcastControl(BREAK);
     printPendingStatistics();
     console::streamFlush(stdout);
+    console::streamFlush(state.reports);
     console::clearInputState();
     throw RecoveryJump{};
 }

@@ -1,7 +1,11 @@
 // Declarations shared by the files of the driver and by nothing else.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "storage/storage.h"
 
@@ -12,6 +16,11 @@ namespace driver {
 // Drops a break that is held or not yet passed on: called when a command
 // has ended, so that a late break can never end the next one.
 void dropBreakRequests();
+// The stream for the reports that do not follow the error convention:
+// internal and fatal errors and "{Interrupted!}".  Standard output at the
+// prompt; tarn-run, whose standard output is the program's, sends them to
+// standard error with every other error.
+void setReportStream(FILE* stream);
 
 // ---------------------------------------------------------------- options
 
@@ -53,6 +62,28 @@ void showSession();
 // A name given to Tarn may use '\' for '/'.
 std::string withSlashes(const char* name);
 
+// ---------------------------------------------------------------- programs
+
+// While a program that Tarn waits for runs in the foreground it has the
+// terminal; Tarn gets it back in the state it lent it, however the wait
+// ends.
+struct TerminalLent {
+    TerminalLent();
+    ~TerminalLent();
+    TerminalLent(const TerminalLent&) = delete;
+    TerminalLent& operator=(const TerminalLent&) = delete;
+};
+// Starts the program (args[0], found on PATH) with the argument vector and
+// returns its process id, or 0 with the error number in `error`.  With
+// NO_OUTPUT it shares Tarn's standard output and error, and its standard
+// input when that is a terminal; otherwise its standard output and error
+// go to the descriptor `output`, its standard input is /dev/null, and it
+// runs in a process group of its own.
+constexpr int NO_OUTPUT = -1;
+pid_t startProgram(const std::vector<std::string>& args, int output, int& error);
+// Waits for the program to end: its wait status, 0 if another collected it.
+int waitForProgram(pid_t pid);
+
 // ---------------------------------------------------------------- editor, shell, directory
 
 void editCommand();       // ":edit [file]"
@@ -68,6 +99,10 @@ void showEditFile(const char* name);
 void installBuiltinExtensions();
 
 // ---------------------------------------------------------------- prompt
+
+// Reads the command word of the line at the prompt, as readCommandWord
+// does; meanwhile the terminal's line editor can complete words with Tab.
+int readCommandAtPrompt();
 
 // The module named by ":module" if it exists, else the last one loaded.
 storage::Module currentEvaluationModule();

@@ -170,7 +170,7 @@ std::string formatPrompt() {
 bool runCommand() {
     // Every command keeps the cells it holds in explicit roots.
     storage::PreciseRoots precise;
-    switch (input::readCommandWord(commandTable, ':', '!')) {
+    switch (readCommandAtPrompt()) {
     case EDIT: editCommand(); break;
     case FIND: findCommand(); break;
     case LOAD: loadCommand(); break;
@@ -187,7 +187,10 @@ bool runCommand() {
         break;
     case SET: setCommand(); break;
     case QUIT: return false;
-    case SYSTEM: runShell(input::readRestOfLine());
+    case SYSTEM:
+        if (runShell(input::readRestOfLine()) != 0)
+            console::streamPrintf(stdout, "Warning: Shell escape terminated abnormally\n");
+        break;
     case CHGDIR: changeDirectoryCommand(); break;
     case INFO: infoCommand(); break;
     case COLLECT: collectCommand(); break;

@@ -1,10 +1,12 @@
 // tarn-run FILE ARGUMENT...: loads the prelude and FILE without a word, evaluates
 // `main` as the prompt would, and exits 0 when it ran to the end or 1 on
 // any error (load, type, program error, interruption).  Only what the
-// program writes reaches standard output; error reports go to standard
-// error as at the prompt.
+// program writes reaches standard output; every report of Tarn's own (the
+// errors, internal and fatal ones included, and an interruption) goes to
+// standard error.
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "driver/driver.h"
@@ -18,45 +20,41 @@ namespace driver {
 namespace {
 
 constexpr const char* BUILT_IN_OPTIONS = "-p\"%s> \" -r$$";
+constexpr const char* USAGE = "Usage: tarn-run FILE [ARGUMENT...]\n";
+constexpr const char* HELP_TEXT =
+    "Runs the Haskell program FILE: loads it with the prelude, evaluates its main\n"
+    "and exits 0 when the program ran to its end, 1 on any error (reported on\n"
+    "standard error), or with the status the program gave exitWith.  The\n"
+    "ARGUMENTs are the program's getArgs; options come from TARNFLAGS.\n";
 
 // The loader's messages and progress line are kept from standard output
 // by a backend that wraps the terminal's: while `muted`, standard output is
-// dropped, except a run of error-colour text that starts with a brace, as
-// "{Interrupted!}" does.  Error reports go to standard error and get
+// dropped.  Every report of an error goes to standard error and gets
 // through.
 struct Quiet {
     const console::Backend* wrapped = nullptr;
     console::Backend backend{};
     bool muted = false;
-    int foreground = console::NORMAL_COLOUR;
-    bool runStart = true;  // the next character starts a run of one colour
-    bool passRun = false;  // the current run gets through
 };
 Quiet quiet;
 
 void quietPutChar(int ch, bool errorStream) {
-    if (quiet.muted && !errorStream) {
-        if (quiet.runStart) {
-            quiet.passRun = quiet.foreground == console::ERROR_COLOUR && ch == '{';
-            quiet.runStart = false;
-        }
-        if (!quiet.passRun) return;
-    }
+    if (quiet.muted && !errorStream) return;
     quiet.wrapped->putChar(ch, errorStream);
-}
-
-void quietSetAttribute(int foreground, int background, bool bright) {
-    if (foreground != quiet.foreground) quiet.runStart = true;
-    quiet.foreground = foreground;
-    quiet.wrapped->setAttribute(foreground, background, bright);
 }
 
 void installQuietConsole() {
     quiet.wrapped = console::installedBackend();
     quiet.backend = *quiet.wrapped;
     quiet.backend.putChar = quietPutChar;
-    quiet.backend.setAttribute = quietSetAttribute;
     console::installBackend(&quiet.backend);
+}
+
+// The program's name as getProgName gives it: the script's file name
+// without its directories, as the command line named it.
+const char* programName(const char* file) {
+    const char* slash = std::strrchr(file, '/');
+    return slash ? slash + 1 : file;
 }
 
 // Options as the interpreter takes them, then the toggles that would add
@@ -99,13 +97,19 @@ void runProgram(int argc, char** argv) {
     int stackBase = 0;
     storage::setStackBase(&stackBase);
     installQuietConsole();
+    setReportStream(stderr);
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        console::streamPrintf(stdout, "%s%s", USAGE, HELP_TEXT);
+        console::streamFlush(stdout);
+        std::exit(0);
+    }
     if (argc < 2) {
-        console::streamPrintf(stderr, "Usage: tarn-run FILE [ARGUMENT...]\n");
+        console::streamPrintf(stderr, "%s", USAGE);
         console::streamFlush(stderr);
         std::exit(1);
     }
     // The program sees the words after FILE as its arguments.
-    prims::setProgramArguments("Tarn", argc - 2, argv + 2);
+    prims::setProgramArguments(programName(argv[1]), argc - 2, argv + 2);
     int status = 1;
     try {
         setBreakEnabled(true);
@@ -117,6 +121,9 @@ void runProgram(int argc, char** argv) {
             setProgramOutputOnly(true);
             input::openStringInput("main");
             evaluateCommand();
+            // What the program wrote last may still have been on its way.
+            console::streamFlush(stdout);
+            if (console::streamRefused(stdout)) errorMessage(0, "Cannot write to file: <stdout>");
             status = 0;
         }
     } catch (const ProgramExit& exit) {

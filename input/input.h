@@ -35,6 +35,10 @@ void closeInput();
 // readRestOfLine returns the rest of the line, leading blanks and tabs
 // removed.  Results live in the token buffer until the next read.
 int readCommandWord(const driver::CommandEntry* table, char start, char escape);
+// The command code of a command word as readCommandWord finds it: an entry
+// of the table equal to the word, or, for a word of `start` and one letter,
+// the first entry whose second character is that letter.
+int matchCommand(const driver::CommandEntry* table, const char* word, char start);
 const char* readFileArgument();
 const char* readRestOfLine();
 

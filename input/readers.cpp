@@ -57,7 +57,10 @@ int readCommandWord(const driver::CommandEntry* table, char start, char escape) 
             nextChar();
         }
     }
-    const char* word = endToken();
+    return matchCommand(table, endToken(), start);
+}
+
+int matchCommand(const driver::CommandEntry* table, const char* word, char start) {
     size_t length = std::strlen(word);
     for (const driver::CommandEntry* e = table; e->text; ++e) {
         if (std::strcmp(e->text, word) == 0) return e->code;

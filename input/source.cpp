@@ -3,10 +3,7 @@
 // column counting, the line reader of the two file modes with the literate
 // filter, white space and comments, the token buffer, and the subsystem's
 // control entry.
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -154,22 +151,8 @@ bool literateByName(const char* name) {
 
 // Opens a script or project file for reading, or returns nullptr.  Only a
 // regular file will do: a directory has no text, a device such as
-// /dev/zero never ends, and opening a FIFO would wait for a writer.  The
-// open itself does not wait (O_NONBLOCK), so the check comes before any
-// read.
-FILE* openRegularFile(const char* name) {
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* f = fdopen(fd, "r");
-    if (!f) close(fd);
-    return f;
-}
+// /dev/zero never ends, and a FIFO would wait for a writer.
+FILE* openRegularFile(const char* name) { return console::openFileStream(name, "r", true); }
 
 void openFile(FILE* f, Mode mode) {
     State& s = state();

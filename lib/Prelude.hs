@@ -187,8 +187,11 @@ class (Real a, Enum a) => Integral a where
     n `rem` d  = snd (quotRem n d)
     n `div` d  = fst (divMod n d)
     n `mod` d  = snd (divMod n d)
-    divMod n d = if signum r == negate (signum d) then (q - 1, r + d) else (q, r)
-      where (q, r) = quotRem n d
+    -- quotRem comes first, so that a recursion through div or mod, each
+    -- level waiting for the one below, evaluates the next level at once
+    -- and not under the frames of the sign tests.
+    divMod n d = case quotRem n d of
+                   qr@(q, r) -> if signum r == negate (signum d) then (q - 1, r + d) else qr
     even n = n `rem` 2 == 0
     odd n  = if even n then False else True
 

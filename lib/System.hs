@@ -1,8 +1,9 @@
 -- The System library: the program's arguments and environment, commands,
 -- and ending the program with an exit status.  At the prompt a program's
--- name is "Tarn" and it has no arguments; tarn-run FILE ARGUMENT... gives
--- it the words after FILE, and the status of exitWith becomes that of the
--- process.
+-- name is "Tarn" and it has no arguments; tarn-run FILE ARGUMENT... names
+-- it after FILE and gives it the words after FILE, and the status of
+-- exitWith becomes that of the process.  A command runs in the user's
+-- shell, as the shell escape does, and its exit status is the result.
 module System (ExitCode(ExitSuccess, ExitFailure), getArgs, getProgName, getEnv, system, exitWith) where
 
 data ExitCode = ExitSuccess | ExitFailure Int deriving (Eq, Ord, Show)

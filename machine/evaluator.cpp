@@ -290,7 +290,7 @@ void runCode(int32_t address, int base) {
         case CON_TABLE: failEvaluation(base);
         case ALLOC_HOLES: {
             int n = pc[1];
-            if (sp >= STACK_SIZE - 1 - n) stackOverflow();
+            if (sp >= STACK_SIZE - n) stackOverflow();
             // An unfilled hole is the black hole, so demanding a value
             // before it is defined is a program error, not garbage.
             Name hole = prims::names().blackHole;

@@ -171,8 +171,10 @@ inline void overwriteRedexAp(int base, Cell f, Cell x) {
     storage::fst(redex) = f;
     storage::snd(redex) = x;
 }
-// Argument k (1 = first) of a call of arity n whose frame is at base.
-inline Cell argument(int base, int n, int k) { return storage::stackAt(base + n + 1 - k); }
+// Argument k (1 = first) of a call of arity n whose frame is at base; the
+// slot is the routine's own, which may keep an evaluated argument's value
+// there instead of pushing it again.
+inline Cell& argument(int base, int n, int k) { return storage::stackAt(base + n + 1 - k); }
 
 // Pushes with the stack check ("Control stack overflow").
 [[noreturn]] void stackOverflow();

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "input/input.h"
 #include "output/internal.h"
+#include "prims/prims.h"
 #include "types/types.h"
 
 namespace output {
@@ -96,21 +97,10 @@ void putStringLiteral(Text t) {
     putChar('"');
 }
 
-// Base-100 digits, least significant first, each the cell 3035 + d.
 void putBignum(Cell big, int context) {
-    if (big == BIG_ZERO) {
-        putChar('0');
-        return;
-    }
-    std::vector<int> digits;
-    for (Cell ds = snd(big); isPair(ds); ds = snd(ds)) digits.push_back(fst(ds) - SMALL_INT_BASE);
-    bool negative = isTagged(big, BIG_NEG);
-    bool paren = negative && context > PREC_APPLY;
+    bool paren = isTagged(big, BIG_NEG) && context > PREC_APPLY;
     if (paren) putChar('(');
-    if (negative) putChar('-');
-    putNumber(digits.empty() ? 0 : digits.back());
-    for (int i = static_cast<int>(digits.size()) - 2; i >= 0; --i)
-        console::streamPrintf(state().stream, "%02d", digits[i]);
+    putStr(prims::bigDecimalText(big).c_str());
     if (paren) putChar(')');
 }
 

@@ -17,6 +17,7 @@
 // the result list once; the message pump runs once per digit step.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -146,30 +147,33 @@ Cell bigNegate(Cell big) {
     return makePair(tag, snd(big));
 }
 
-// Every digit but the most significant gives two decimal characters; the
-// text is consed on from the least significant end, so it comes out in
-// reading order.
-Cell bigToText(Cell big, Cell tail, bool parenthesise) {
-    if (big == BIG_ZERO) return cons(consChar('0'), tail);
-    bool negative = fst(big) == BIG_NEG;
-    int base = stackPointer();
-    pushSlot(big);
-    pushSlot(tail);
-    if (negative && parenthesise) stackAt(base + 2) = ap(consChar(')'), stackAt(base + 2));
-    for (Cell ds = snd(stackAt(base + 1)); ds != NIL; ds = snd(ds)) {
-        pushSlot(ds);
+// Every digit but the most significant gives two decimal characters.
+std::string bigDecimalText(Cell big) {
+    if (big == BIG_ZERO) return "0";
+    std::string reversed;
+    for (Cell ds = snd(big); ds != NIL; ds = snd(ds)) {
         int d = digitOf(fst(ds));
-        bool mostSignificant = snd(ds) == NIL;
-        stackAt(base + 2) = ap(consChar('0' + d % 10), stackAt(base + 2));
-        if (!mostSignificant || d >= 10) stackAt(base + 2) = ap(consChar('0' + d / 10), stackAt(base + 2));
-        ds = stackAt(stackPointer()--);
-        console::consolePumpMessages();
+        reversed += static_cast<char>('0' + d % 10);
+        if (snd(ds) != NIL || d >= 10) reversed += static_cast<char>('0' + d / 10);
     }
-    if (negative) stackAt(base + 2) = ap(consChar('-'), stackAt(base + 2));
-    if (negative && parenthesise) stackAt(base + 2) = ap(consChar('('), stackAt(base + 2));
-    Cell text = stackAt(base + 2);
+    if (fst(big) == BIG_NEG) reversed += '-';
+    return std::string(reversed.rbegin(), reversed.rend());
+}
+
+// The text is consed on from its end, so it comes out in reading order;
+// the message pump runs once per two characters, a base-100 digit's worth.
+Cell bigToText(Cell big, Cell tail, bool parenthesise) {
+    std::string text = bigDecimalText(big);
+    if (parenthesise && text[0] == '-') text = "(" + text + ")";
+    int base = stackPointer();
+    pushSlot(tail);
+    for (size_t i = text.size(); i-- > 0;) {
+        stackAt(base + 1) = ap(consChar(text[i]), stackAt(base + 1));
+        if (i % 2 == 0) console::consolePumpMessages();
+    }
+    Cell result = stackAt(base + 1);
     stackPointer() = base;
-    return text;
+    return result;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Integer primitives, on the services of bignum.cpp.  Of two arguments the
 // first is evaluated first and stays on the stack while the second is
-// evaluated, so that it survives a collection.
+// evaluated, so that it survives a collection: its own slot in the frame
+// takes its value, so nothing more is pushed and a chain of nested
+// arithmetic costs no more than its frames.
 #include "prims/results.h"
 
 namespace prims::detail {
@@ -17,21 +19,22 @@ inline Cell integerArgument(int base, int arity, int k) {
     return machine::resultHead;
 }
 
-// Leaves x on the stack and returns y; x is then top().
+// Returns y; x is then firstValue(base).
 inline Cell bothArguments(int base) {
-    machine::push(integerArgument(base, 2, 1));
+    argument(base, 2, 1) = integerArgument(base, 2, 1);
     return integerArgument(base, 2, 2);
 }
+inline Cell firstValue(int base) { return argument(base, 2, 1); }
 
 template <Cell (*Op)(Cell, Cell)>
 void arithmetic(int base) {
     Cell y = bothArguments(base);
-    overwriteRedex(base, Op(machine::top(), y));
+    overwriteRedex(base, Op(firstValue(base), y));
 }
 
 void quotRemInteger(int base) {
     Cell y = bothArguments(base);
-    Cell pair = bigQuotRem(machine::top(), y);
+    Cell pair = bigQuotRem(firstValue(base), y);
     if (pair == NIL) machine::failEvaluation(base);
     overwriteRedex(base, pair);
 }
@@ -59,12 +62,12 @@ void integerToFloat(int base) { overwriteRedex(base, makeFloat(bigToFloat(intege
 
 void eqInteger(int base) {
     Cell y = bothArguments(base);
-    overwriteRedex(base, boolValue(bigCompare(machine::top(), y) == 0));
+    overwriteRedex(base, boolValue(bigCompare(firstValue(base), y) == 0));
 }
 
 void cmpInteger(int base) {
     Cell y = bothArguments(base);
-    overwriteRedex(base, orderingValue(bigCompare(machine::top(), y)));
+    overwriteRedex(base, orderingValue(bigCompare(firstValue(base), y)));
 }
 
 const PrimEntry TABLE[] = {

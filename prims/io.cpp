@@ -64,11 +64,12 @@ void passIO(int base) {
 
 // ---------------------------------------------------------------- terminal
 
-// The next character typed; the end of input is an illegal operation.
+// The next character typed; a read at the end of input fails with the
+// end of file of standard input.
 bool terminalChar(int base, int& c) {
     c = console::readTerminalChar();
     if (c != EOF) return true;
-    failIllegalOperation(base);
+    failAtEndOfFile(base, handle(0).cell);
     return false;
 }
 
@@ -90,16 +91,26 @@ void getChar(int base) {
     succeed(base, makeChar(c));
 }
 
+// Standard output refuses only what the terminal's own output refused (a
+// full disk, a device error).
+constexpr const char* STANDARD_OUTPUT = "<stdout>";
+
 void putChar(int base) {
     machine::eval(stackAt(base + ownArgument(1, 1)));
+    console::streamRefused(stdout);  // a failure is reported by the write that met it
     console::streamPutChar(charCode(machine::resultHead), stdout);
     console::streamFlush(stdout);
-    succeedWithUnit(base);
+    if (console::streamRefused(stdout))
+        failCannotWrite(base, STANDARD_OUTPUT);
+    else
+        succeedWithUnit(base);
 }
 
 void putStr(int base) {
-    writeString(base, base + ownArgument(1, 1), stdout, true);
-    succeedWithUnit(base);
+    if (writeString(base, base + ownArgument(1, 1), stdout, true))
+        succeedWithUnit(base);
+    else
+        failCannotWrite(base, STANDARD_OUTPUT);
 }
 
 // ---------------------------------------------------------------- environment and system
@@ -115,14 +126,14 @@ void getEnv(int base) {
         succeed(base, cStringToHaskell(value));
 }
 
-// "primSystem" runs its command as the shell escape does, and on this
-// platform the shell escape cannot run programs.
+// "primSystem" runs its command as the shell escape does and gives its
+// exit status.
 void runCommand(int base) {
     const int commandSlot = base + ownArgument(1, 1);
     const char* command = fileNameText(base, commandSlot);
     if (command == nullptr) return;
     std::string text = command;
-    driver::errorMessage(0, "\nCannot execute: %s\n", text.c_str());
+    succeed(base, makeInt(driver::runShell(text.c_str())));
 }
 
 void argumentCount(int base) { succeed(base, makeInt(static_cast<int>(programArguments().size()))); }
@@ -226,7 +237,7 @@ const PrimEntry TABLE[] = {
     {"isDoesNotExistError", 1, neverThisError},
     {"isAlreadyInUseError", 1, neverThisError},
     {"isFullError", 1, neverThisError},
-    {"isEOFError", 1, neverThisError},
+    {"isEOFError", 1, isEndOfFileError},
     {"isIllegalOperation", 1, isIllegalOperation},
     {"isPermissionError", 1, neverThisError},
     {"ioeGetHandle", 1, ioErrorHandle},

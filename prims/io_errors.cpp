@@ -1,4 +1,4 @@
-// IOError values: the five constructors the system makes, their tests and
+// IOError values: the constructors the system makes, their tests and
 // their texts.
 #include <cstring>
 
@@ -13,17 +13,20 @@ namespace {
 const types::Builtins& builtins() { return types::builtins(); }
 
 // The text of each constructor, followed by its String field if it has
-// one.
+// one.  The end of a file is an illegal operation, and says so; its field
+// is the handle.
 struct ErrorText {
     Name (*constructor)();
     const char* text;
+    bool withField;
 };
 constexpr ErrorText ERROR_TEXTS[] = {
-    {userErrorConstructor, "User error: "},
-    {illegalFileNameConstructor, "Illegal file name: "},
-    {notFoundConstructor, "File or variable not found: "},
-    {cannotWriteConstructor, "Cannot write to file: "},
-    {illegalOperationConstructor, "Illegal operation"},
+    {userErrorConstructor, "User error: ", true},
+    {illegalFileNameConstructor, "Illegal file name: ", true},
+    {notFoundConstructor, "File or variable not found: ", true},
+    {cannotWriteConstructor, "Cannot write to file: ", true},
+    {illegalOperationConstructor, "Illegal operation", false},
+    {endOfFileConstructor, "Illegal operation", false},
 };
 constexpr const char* UNRECOGNISED = "Unrecognised I/O exception!";
 
@@ -41,6 +44,8 @@ Cell evaluatedError(int base) {
     return machine::resultHead;
 }
 
+void answer(int base, bool b) { machine::overwriteRedex(base, boolCell(b)); }
+
 }  // namespace
 
 Name userErrorConstructor() { return builtins().ioErrorUnary[0]; }
@@ -48,28 +53,41 @@ Name illegalFileNameConstructor() { return builtins().ioErrorTable[0]; }
 Name notFoundConstructor() { return builtins().ioErrorTable[1]; }
 Name cannotWriteConstructor() { return builtins().ioErrorTable[2]; }
 Name illegalOperationConstructor() { return builtins().ioErrorNullary; }
+Name endOfFileConstructor() { return builtins().ioErrorUnary[1]; }
 
 void failWithString(int base, Name constructor, int slot) { failWith(base, ap(constructor, stackAt(slot))); }
+
+void failAtEndOfFile(int base, Cell h) { failWith(base, ap(endOfFileConstructor(), h)); }
+
+void failCannotWrite(int base, const char* fileName) {
+    Rooted text = cStringToHaskell(fileName);
+    failWith(base, ap(cannotWriteConstructor(), text));
+}
 
 // "userError" message: IOErrorUser message, the message not evaluated.
 void makeUserError(int base) {
     machine::overwriteRedexAp(base, userErrorConstructor(), stackAt(base + ERROR_ARGUMENT));
 }
 
-void isUserError(int base) { machine::overwriteRedex(base, boolCell(evaluatedError(base) == userErrorConstructor())); }
+void isUserError(int base) { answer(base, evaluatedError(base) == userErrorConstructor()); }
 
 void isIllegalOperation(int base) {
-    machine::overwriteRedex(base, boolCell(evaluatedError(base) == illegalOperationConstructor()));
+    Cell e = evaluatedError(base);
+    answer(base, e == illegalOperationConstructor() || e == endOfFileConstructor());
 }
+
+void isEndOfFileError(int base) { answer(base, evaluatedError(base) == endOfFileConstructor()); }
 
 // "isAlreadyExistsError" and its kin: no error of theirs is ever made, so
 // the answer is False without looking at the value.
 void neverThisError(int base) { machine::overwriteRedex(base, builtins().nameFalse); }
 
-// No error carries a handle.
+// Only the end of a file carries its handle.
 void ioErrorHandle(int base) {
-    evaluatedError(base);
-    machine::overwriteRedex(base, builtins().nameNothing);
+    if (evaluatedError(base) == endOfFileConstructor())
+        machine::overwriteRedexAp(base, builtins().nameJust, stackAt(stackPointer()));
+    else
+        machine::overwriteRedex(base, builtins().nameNothing);
 }
 
 void ioErrorFileName(int base) {
@@ -84,7 +102,7 @@ void showIOError(int base) {
     Cell constructor = evaluatedError(base);
     for (const ErrorText& entry : ERROR_TEXTS) {
         if (constructor != entry.constructor()) continue;
-        if (constructor == illegalOperationConstructor()) {
+        if (!entry.withField) {
             machine::overwriteRedex(base, cStringToHaskell(entry.text));
             return;
         }

@@ -3,6 +3,7 @@
 // the conversions between Haskell strings and C text they rely on.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,9 @@ constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_HANDLES = 3;  // stdin, stdout and stderr are never really closed
 
 FILE* outputFile = nullptr;
+// The name each slot's file was opened with, for the error of a write to
+// it that fails.
+std::string fileNames[HANDLE_CAPACITY] = {"<stdin>", "<stdout>", "<stderr>"};
 
 Name consName() { return types::builtins().nameCons; }
 
@@ -80,10 +84,15 @@ void openWith(int base, bool binary) {
     int mode = modeOf(machine::resultHead);
     bool unreadable = mode == HMODE_READ && isDirectory(fileName.c_str());
     Cell h = mode == 0 || unreadable ? Cell{NIL} : openHandle(fileName.c_str(), mode, binary);
-    if (h == NIL)
-        failIllegalOperation(base);
-    else
+    if (h != NIL) {
+        fileNames[snd(h)] = fileName;
         succeed(base, h);
+    } else if (mode != 0 && !unreadable && errno == ENOENT) {
+        // A file that is not there is the same error as for readFile.
+        failWithString(base, notFoundConstructor(), nameSlot);
+    } else {
+        failIllegalOperation(base);
+    }
 }
 
 // "readFile" name, "readBinaryFile" name: the lazy contents of the file.
@@ -102,7 +111,8 @@ void readWith(int base, bool binary) {
 
 // "writeFile" and its variants: the file is opened directly (not through
 // the handle table), written without a flush per character and closed;
-// appending never creates a file.
+// appending never creates a file.  A write or the close that the file
+// refuses is the error of a file that cannot be written.
 void writeWith(int base, const char* how, bool append) {
     const int nameSlot = base + ownArgument(2, 1);
     const char* text = fileNameText(base, nameSlot);
@@ -112,15 +122,17 @@ void writeWith(int base, const char* how, bool append) {
         failWithString(base, notFoundConstructor(), nameSlot);
         return;
     }
-    FILE* file = std::fopen(fileName.c_str(), how);
+    FILE* file = console::openFileStream(fileName.c_str(), how, false);
     if (file == nullptr) {
         failWithString(base, cannotWriteConstructor(), nameSlot);
         return;
     }
     setOutputFile(file);
-    writeString(base, base + ownArgument(2, 2), file, false);
-    closeOutputFile();
-    succeedWithUnit(base);
+    bool written = writeString(base, base + ownArgument(2, 2), file, false);
+    if (closeOutputFile() && written)
+        succeedWithUnit(base);
+    else
+        failWithString(base, cannotWriteConstructor(), nameSlot);
 }
 
 // A test of the slot's mode that never fails.
@@ -172,9 +184,10 @@ Cell cStringToHaskell(const char* text) {
     return s;
 }
 
-void writeString(int base, int slot, FILE* stream, bool flushEach) {
+bool writeString(int base, int slot, FILE* stream, bool flushEach) {
     const Name hole = names().blackHole;
     machine::overwriteRedexAp(base, hole, hole);
+    console::streamRefused(stream);  // a failure is reported by the write that met it
     const Name cons = consName();
     const int top = stackPointer();
     for (;;) {
@@ -187,17 +200,23 @@ void writeString(int base, int slot, FILE* stream, bool flushEach) {
         stackPointer() = top;
         console::streamPutChar(c, stream);
         if (flushEach) console::streamFlush(stream);
+        if (console::streamRefused(stream)) {
+            stackPointer() = top;
+            return false;
+        }
     }
     stackPointer() = top;
+    return true;
 }
 
 // ---------------------------------------------------------------- the output file
 
 void setOutputFile(FILE* file) { outputFile = file; }
 
-void closeOutputFile() {
-    if (outputFile != nullptr) std::fclose(outputFile);
+bool closeOutputFile() {
+    bool closed = outputFile == nullptr || std::fclose(outputFile) == 0;
     outputFile = nullptr;
+    return closed;
 }
 
 // ---------------------------------------------------------------- handle rows
@@ -231,13 +250,14 @@ void standardError(int) { machine::push(handle(2).cell); }
 void openTextFile(int base) { openWith(base, false); }
 void openBinaryFile(int base) { openWith(base, true); }
 
-// "hGetChar" h: the end of the stream is an illegal operation.
+// "hGetChar" h: a read at the end of the stream fails with the end of
+// file.
 void handleGetChar(int base) {
     int slot = usableHandle(base, HANDLE_ONLY, readable);
     if (slot == NO_SLOT) return;
     int c = readChar(slot);
     if (c == EOF)
-        failIllegalOperation(base);
+        failAtEndOfFile(base, handle(slot).cell);
     else
         succeed(base, makeChar(c));
 }
@@ -253,7 +273,10 @@ void handlePutChar(int base) {
         return;
     }
     console::streamPutChar(c, h.file);
-    succeedWithUnit(base);
+    if (console::streamRefused(h.file))
+        failCannotWrite(base, fileNames[slot].c_str());
+    else
+        succeedWithUnit(base);
 }
 
 // "hPutStr" h s: flushed after every character, so that what a failing or
@@ -261,8 +284,10 @@ void handlePutChar(int base) {
 void handlePutStr(int base) {
     int slot = usableHandle(base, ownArgument(2, 1), writable);
     if (slot == NO_SLOT) return;
-    writeString(base, base + ownArgument(2, 2), handle(slot).file, true);
-    succeedWithUnit(base);
+    if (writeString(base, base + ownArgument(2, 2), handle(slot).file, true))
+        succeedWithUnit(base);
+    else
+        failCannotWrite(base, fileNames[slot].c_str());
 }
 
 void handleGetContents(int base) {
@@ -296,17 +321,27 @@ void handleReader(int base) {
     machine::overwriteRedex(base, types::builtins().nameNil);
 }
 
-// "hIsEOF" h: True once a read has reached the end.
+// "hIsEOF" h: whether the next read would find the end.  That read is
+// made now if need be, and what it found is kept for the next: on the
+// terminal this waits for a line, or for the end of input.  A handle open
+// for writing only has no end to read.
 void handleIsEOF(int base) {
     int slot = usableHandle(base, HANDLE_ONLY, isOpen);
-    if (slot != NO_SLOT) succeed(base, boolCell(std::feof(handle(slot).file) != 0));
+    if (slot == NO_SLOT) return;
+    const HandleRecord& h = handle(slot);
+    bool atEnd = h.mode != HMODE_WRITE && h.mode != HMODE_APPEND && console::streamAtEnd(h.file);
+    succeed(base, boolCell(atEnd));
 }
 
 void handleFlush(int base) {
     int slot = usableHandle(base, HANDLE_ONLY, isOpen);
     if (slot == NO_SLOT) return;
-    if (slot != STANDARD_INPUT) console::streamFlush(handle(slot).file);
-    succeedWithUnit(base);
+    FILE* file = handle(slot).file;
+    if (slot != STANDARD_INPUT) console::streamFlush(file);
+    if (console::streamRefused(file))
+        failCannotWrite(base, fileNames[slot].c_str());
+    else
+        succeedWithUnit(base);
 }
 
 // "hClose" h.  The standard slots keep their streams: they are the
@@ -316,12 +351,16 @@ void handleClose(int base) {
     int slot = usableHandle(base, HANDLE_ONLY, isOpen);
     if (slot == NO_SLOT) return;
     HandleRecord& h = handle(slot);
+    bool closed = true;
     if (slot >= STANDARD_HANDLES) {
-        std::fclose(h.file);
+        closed = std::fclose(h.file) == 0;
         h.file = nullptr;
     }
     h.mode = 0;
-    succeedWithUnit(base);
+    if (closed)
+        succeedWithUnit(base);
+    else
+        failCannotWrite(base, fileNames[slot].c_str());
 }
 
 // "hGetPosn" h: the position as an Int, its low 16 bits.

@@ -40,16 +40,24 @@ inline Cell boolCell(bool b) { return b ? types::builtins().nameTrue : types::bu
 
 // ---------------------------------------------------------------- IOError values
 
-// The five constructors, made at start-up with names no script can write.
+// The constructors, made at start-up with names no script can write.
 Name userErrorConstructor();         // IOErrorUser message
 Name illegalFileNameConstructor();   // IOErrorIllegalFileName name
 Name notFoundConstructor();          // IOErrorNotFound name
 Name cannotWriteConstructor();       // IOErrorCannotWrite name
 Name illegalOperationConstructor();  // IOErrorIllegalOperation
+// A read at the end of its handle: an illegal operation, told apart by
+// isEOFError, and the one error that carries its handle.
+Name endOfFileConstructor();         // IOErrorEndOfFile handle
 
 // The redex becomes f (constructor applied to the string in the slot).
 void failWithString(int base, Name constructor, int slot);
 inline void failIllegalOperation(int base) { failWith(base, illegalOperationConstructor()); }
+// The redex becomes f (IOErrorEndOfFile h) for the handle cell h.
+void failAtEndOfFile(int base, Cell h);
+// The redex becomes f (IOErrorCannotWrite name) for a write, flush or
+// close of the named file that failed.
+void failCannotWrite(int base, const char* fileName);
 
 // ---------------------------------------------------------------- strings
 
@@ -72,15 +80,18 @@ Cell cStringToHaskell(const char* text);
 // after every character when asked.  First the redex becomes the black
 // hole, so that demanding the same action while its string is produced
 // fails instead of writing twice.  A program error in the string ends the
-// command with what was written so far.
-void writeString(int base, int slot, FILE* stream, bool flushEach);
+// command with what was written so far.  False when the file refused what
+// was written (a full disk, a device error): the rest of the string is not
+// produced, and the stream's error indicator is cleared for the next try.
+bool writeString(int base, int slot, FILE* stream, bool flushEach);
 
 // ---------------------------------------------------------------- the output file
 
 // The file a whole-file write has open, closed by RESET if the command is
 // abandoned before the write completes.
 void setOutputFile(FILE* file);
-void closeOutputFile();
+// False when closing it failed (what was still buffered was refused).
+bool closeOutputFile();
 
 // ---------------------------------------------------------------- routines
 
@@ -118,6 +129,7 @@ void appendBinaryFile(int base);
 void makeUserError(int base);
 void isUserError(int base);
 void isIllegalOperation(int base);
+void isEndOfFileError(int base);
 void neverThisError(int base);
 void ioErrorHandle(int base);
 void ioErrorFileName(int base);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "storage/storage.h"
 
@@ -86,6 +87,10 @@ float bigToFloat(Cell big);
 Cell bigFromDecimalText(const char* text);
 // big * multiplier + add for a non-negative Integer, in place.
 Cell bigMulAddSmall(Cell big, int add, int multiplier);
+// The decimal text, "-" in front of a negative number.  Nothing is
+// allocated on the heap, so the expression printer may use it in the
+// middle of a graph.
+std::string bigDecimalText(Cell big);
 // Conses the decimal text onto tail (in parentheses when negative and
 // parenthesise is set).
 Cell bigToText(Cell big, Cell tail, bool parenthesise);

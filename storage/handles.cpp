@@ -3,6 +3,7 @@
 // closes handles and drops Malloc-pointer references whose cells die.
 #include <cstdio>
 
+#include "console/console.h"
 #include "driver/driver.h"
 #include "storage/internal.h"
 
@@ -58,7 +59,9 @@ HandleRecord& handle(int slot) { return handleTables().handles[slot]; }
 
 // The cell is made before the file is opened, so that a collection inside
 // makePair (which cannot touch this slot: its cell is still NIL) or its
-// failure never leaves an open file without a slot.
+// failure never leaves an open file without a slot.  The open does not
+// block on a FIFO (a break ends its wait for the other end); when it
+// fails, errno says why.
 Cell openHandle(const char* fileName, int mode, bool binary) {
     int slot = freeHandleSlot();
     if (slot == NO_SLOT) {
@@ -68,8 +71,9 @@ Cell openHandle(const char* fileName, int mode, bool binary) {
     if (slot == NO_SLOT) driver::errorMessage(0, "Too many handles open; cannot open \"%s\"", fileName);
     const char* how = openMode(mode, binary);
     if (how == nullptr) return NIL;
-    Cell cell = makePair(HANDLE, static_cast<Cell>(slot));
-    FILE* file = std::fopen(fileName, how);
+    // Rooted: the message pump runs while a FIFO's other end is awaited.
+    Rooted cell = makePair(HANDLE, static_cast<Cell>(slot));
+    FILE* file = console::openFileStream(fileName, how, false);
     if (file == nullptr) return NIL;
     HandleRecord& h = handle(slot);
     h.file = file;

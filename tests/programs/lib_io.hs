@@ -57,7 +57,7 @@ main = do
   again <- try (hGetChar h4)
   putStrLn (report again)
   missing <- try (openFile (dir ++ "/missing.txt") ReadMode)
-  putStrLn (report missing)
+  print (either (\e -> (isDoesNotExistError e, isIllegalOperation e)) (const (False, False)) missing)
   both <- try (openFile file ReadWriteMode)
   print (either isIllegalOperation (const False) both)
   r <- try (readFile (dir ++ "/missing.txt"))

@@ -6,17 +6,21 @@ is back in its normal mode afterwards."""
 import os
 import pty
 import select
+import shutil
 import sys
+import tempfile
 import time
 
 UP, LEFT, HOME, END, DELETE = b"\x1b[A", b"\x1b[D", b"\x1b[H", b"\x1b[F", b"\x1b[3~"
 
 
 def main(tarn):
+    state = tempfile.mkdtemp(prefix="tarn-state-")  # the history file, never the user's
     pid, fd = pty.fork()
     if pid == 0:
         os.environ.pop("TARNFLAGS", None)
         os.environ["TERM"] = "xterm"
+        os.environ["XDG_STATE_HOME"] = state
         # stty reports the terminal's mode once tarn has left.
         os.execv("/bin/sh", ["sh", "-c", '"$0"; echo "[status $?]"; stty -a', tarn])
     out = b""
@@ -81,6 +85,7 @@ def main(tarn):
         if flag not in modes:
             raise SystemExit("terminal left without %s:\n%s" % (flag, out.decode("latin-1")))
     os.waitpid(pid, 0)
+    shutil.rmtree(state, ignore_errors=True)
     print("line editor on a terminal: passed")
 
 

@@ -152,6 +152,21 @@ TEST_F(MachineTest, DeepEvaluationReportsStackOverflow) {
     EXPECT_EQ(failure(eval, e), "ERROR: Control stack overflow\n");
 }
 
+// Holes, like pushes, may take the stack up to its last cell, and not past.
+TEST_F(MachineTest, HolesMayFillTheStackToItsLastCell) {
+    beginBlock();
+    emitAllocHoles(3);
+    emitReturn();
+    static int32_t threeHoles;
+    threeHoles = fixAddresses();
+    for (int i = 0; i < STACK_SIZE; ++i) stackAt(i) = NIL;
+    stackPointer() = STACK_SIZE - 4;
+    runCode(threeHoles, stackPointer());
+    EXPECT_EQ(stackPointer(), STACK_SIZE - 1);
+    stackPointer() = STACK_SIZE - 3;
+    EXPECT_EQ(failure([](Cell) { runCode(threeHoles, stackPointer()); }, NIL), "ERROR: Control stack overflow\n");
+}
+
 // A selection by constructor: TEST_CON falls through on a match and jumps
 // on a mismatch; an unfilled hole is a black hole, not garbage.
 TEST_F(MachineTest, TestsConstructorsAndFailsOnMismatch) {

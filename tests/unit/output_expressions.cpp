@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output/output.h"
+#include "prims/prims.h"
 #include "types/types.h"
 #include "types_fixture.h"
 
@@ -32,12 +33,8 @@ protected:
     static Cell infix(const char* o, Cell l, Cell r) { return app(op(o), l, r); }
     static Cell str(const char* text) { return makePair(STRING_LIT, internText(text)); }
     static Cell tagged(Cell tag, Cell a, Cell b) { return makePair(tag, makePair(a, b)); }
-    // Base-100 digits, least significant first.
-    static Cell big(Cell sign, std::initializer_list<int> digits) {
-        Cell ds = NIL;
-        for (auto d = std::rbegin(digits); d != std::rend(digits); ++d) ds = cons(static_cast<Cell>(SMALL_INT_BASE + *d), ds);
-        return makePair(sign, ds);
-    }
+    // An Integer as the lexer makes it for a literal too large for an Int.
+    static Cell big(const char* decimal) { return prims::bigFromDecimalText(decimal); }
 };
 
 TEST_F(OutputExpressions, OperatorsAndApplications) {
@@ -127,9 +124,10 @@ TEST_F(OutputExpressions, Constructs) {
         {WILDCARD, "_"},
         {makeDictSelector(3), "#3"},
         {makeFloat(2.0), "2.0"},
-        {big(BIG_NEG, {45, 23, 1}), "-12345"},
-        {app(f, big(BIG_NEG, {45, 23, 1})), "f (-12345)"},
-        {big(BIG_POS, {5, 0, 1}), "10005"},
+        {big("-12345"), "-12345"},
+        {app(f, big("-12345")), "f (-12345)"},
+        {big("10005"), "10005"},
+        {big("12345678901234567890"), "12345678901234567890"},
         {BIG_ZERO, "0"},
         {addInstance(eq, list, 1), "Eq_[]"},
     };

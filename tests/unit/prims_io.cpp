@@ -229,14 +229,15 @@ TEST_F(IOTest, ReadingThroughAHandle) {
     create(empty, "");
     Cell h = keep(result(io("openFile", {string(empty), readMode})));
     ASSERT_TRUE(isTagged(h, HANDLE));
-    EXPECT_EQ(run(io("hIsEOF", {h})), "False") << "no read has reached the end yet";
+    EXPECT_EQ(run(io("hIsEOF", {h})), "True") << "the next read would find the end";
     EXPECT_EQ(run(io("hGetChar", {h})), "IOError: Illegal operation");
     EXPECT_EQ(run(io("hIsEOF", {h})), "True");
 
     std::string file = path("letters");
     create(file, "abcdef");
     h = keep(result(io("openFile", {string(file), readMode})));
-    EXPECT_EQ(run(io("hGetChar", {h})), "'a'");
+    EXPECT_EQ(run(io("hIsEOF", {h})), "False");
+    EXPECT_EQ(run(io("hGetChar", {h})), "'a'") << "the character looked at is read";
     EXPECT_EQ(run(io("hGetPosn", {h})), "1");
     EXPECT_EQ(run(io("hSetPosn", {h, integer(4)})), "()");
     EXPECT_EQ(run(io("hGetChar", {h})), "'e'");
@@ -275,7 +276,9 @@ TEST_F(IOTest, OpeningFailures) {
     std::string file = path("exists");
     create(file, "");
     EXPECT_EQ(run(io("openFile", {string(file), readWriteMode})), "IOError: Illegal operation");
-    EXPECT_EQ(run(io("openFile", {string(path("absent")), readMode})), "IOError: Illegal operation");
+    std::string absent = path("absent");
+    EXPECT_EQ(run(io("openFile", {string(absent), readMode})), "IOError: File or variable not found: " + absent)
+        << "as readFile says";
     EXPECT_EQ(run(io("openFile", {string(directory), readMode})), "IOError: Illegal operation");
     EXPECT_EQ(run(io("openBinaryFile", {string(file), readMode})), "{handle}");
 }
@@ -318,6 +321,7 @@ TEST_F(IOTest, EnvironmentAndArguments) {
     EXPECT_EQ(run(io("primArgv", {integer(1)})), "IOError: Illegal operation");
     EXPECT_EQ(run(io("primArgv", {integer(-1)})), "IOError: Illegal operation");
     EXPECT_EQ(run(io("primGC", {})), "()");
+    // A console with no user to run it for runs no command.
     EXPECT_EQ(failure([&] { run(io("primSystem", {str("ls")})); }), "ERROR: \nCannot execute: ls\n\n");
 }
 
@@ -342,27 +346,33 @@ TEST_F(IOTest, IOErrorValuesAndTexts) {
     Cell notFound = keep(ap(b.ioErrorTable[1], str("n")));
     Cell cannotWrite = keep(ap(b.ioErrorTable[2], str("n")));
     Cell illegal = b.ioErrorNullary;
+    Cell endOfFile = keep(ap(b.ioErrorUnary[1], row("stdin")));
     struct Case {
         Cell error;
         const char* text;
         const char* fileName;
+        const char* handle;
+        const char* illegalOperation;
+        const char* endOfFile;
     };
-    for (const Case& c : std::vector<Case>{{user, "User error: m", "Nothing"},
-                                           {fileName, "Illegal file name: n", "Just \"n\""},
-                                           {notFound, "File or variable not found: n", "Just \"n\""},
-                                           {cannotWrite, "Cannot write to file: n", "Just \"n\""},
-                                           {illegal, "Illegal operation", "Nothing"},
-                                           {nothingName, "Unrecognised I/O exception!", "Nothing"}}) {
+    for (const Case& c : std::vector<Case>{
+             {user, "User error: m", "Nothing", "Nothing", "False", "False"},
+             {fileName, "Illegal file name: n", "Just \"n\"", "Nothing", "False", "False"},
+             {notFound, "File or variable not found: n", "Just \"n\"", "Nothing", "False", "False"},
+             {cannotWrite, "Cannot write to file: n", "Just \"n\"", "Nothing", "False", "False"},
+             {illegal, "Illegal operation", "Nothing", "Nothing", "True", "False"},
+             {endOfFile, "Illegal operation", "Nothing", "Just {handle}", "True", "True"},
+             {nothingName, "Unrecognised I/O exception!", "Nothing", "Nothing", "False", "False"}}) {
         EXPECT_EQ(text(io("primShowIOError", {c.error})), c.text);
         EXPECT_EQ(show(io("ioeGetFileName", {c.error})), c.fileName) << c.text;
-        EXPECT_EQ(show(io("ioeGetHandle", {c.error})), "Nothing") << c.text;
+        EXPECT_EQ(show(io("ioeGetHandle", {c.error})), c.handle) << c.text;
+        EXPECT_EQ(show(io("isIllegalOperation", {c.error})), c.illegalOperation) << c.text;
+        EXPECT_EQ(show(io("isEOFError", {c.error})), c.endOfFile) << c.text;
     }
     EXPECT_EQ(show(io("isUserError", {user})), "True");
     EXPECT_EQ(show(io("isUserError", {illegal})), "False");
-    EXPECT_EQ(show(io("isIllegalOperation", {illegal})), "True");
-    EXPECT_EQ(show(io("isIllegalOperation", {notFound})), "False");
     for (const char* test : {"isAlreadyExistsError", "isDoesNotExistError", "isAlreadyInUseError", "isFullError",
-                             "isEOFError", "isPermissionError"})
+                             "isPermissionError"})
         EXPECT_EQ(show(io(test, {boom})), "False") << test << " does not evaluate its argument";
 }
 

@@ -18,7 +18,8 @@ int pump() { return 0; }
 const char* selectedText() { return nullptr; }
 void clearScreen() {}
 
-const console::Backend backend = {putChar, flush, setAttribute, readLine, getKey, pump, 1000, selectedText, clearScreen};
+const console::Backend backend = {putChar, flush, setAttribute, readLine, getKey, pump, 1000, selectedText, clearScreen,
+                                   console::ProgramOutput::NONE};
 
 
 }  // namespace

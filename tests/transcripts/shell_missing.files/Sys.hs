@@ -1,0 +1,4 @@
+import System
+
+main :: IO ()
+main = system "echo never" >>= print
