@@ -580,11 +580,12 @@ std::vector<int> zombieChildren() {
     return zombies;
 }
 
-// A program for the scenario's PATH: it writes its arguments into `record`
-// (all at once, so that a file that is there is whole), then runs `then`.
+// A program for the scenario's PATH, which holds nothing else: it writes
+// its arguments into `record` (all at once, so that a file that is there is
+// whole), then runs `then`.
 void writeProgram(const std::string& name, const std::string& record, const std::string& then) {
     const std::string program = tempDir + "/bin/" + name;
-    writeFile(program, "#!/bin/sh\nprintf '%s|' \"$@\" > " + record + ".part && mv " + record + ".part " + record +
+    writeFile(program, "#!/bin/sh\nprintf '%s|' \"$@\" > " + record + ".part && /bin/mv " + record + ".part " + record +
                            "\n" + then + "\n");
     chmod(program.c_str(), 0755);
 }
@@ -917,7 +918,9 @@ int main(int argc, char** argv) {
     } else if (scenario == "editor" || scenario == "windowed-editor") {
         writeFile(ini, "[Screen]\nRows=100\n");
         mkdir((tempDir + "/bin").c_str(), 0755);
-        setenv("PATH", (tempDir + "/bin:" + std::getenv("PATH")).c_str(), 1);
+        // Only the scenario's programs: the machine may have an editor or a
+        // terminal emulator of its own.
+        setenv("PATH", (tempDir + "/bin").c_str(), 1);
         setenv("EDITOR", "nano", 1);
         setenv("VISUAL", scenario == "editor" ? "tvi" : "gedit", 1);
         if (scenario == "editor") editorScenario();
