@@ -594,9 +594,9 @@ bool exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
 
 // The editor commands start the editor without waiting.  The default, a
 // terminal editor from VISUAL, runs in the terminal emulator, and is
-// collected as soon as it ends; with no terminal emulator Tarn says so.  A
-// setting of the user's is started as it stands; with no editor the error
-// is shown and a fresh prompt follows.
+// collected as soon as it ends; with no terminal emulator, or no such
+// editor, Tarn says so.  A setting of the user's is started as it stands;
+// with no editor the error is shown and a fresh prompt follows.
 void editorScenario() {
     const std::string record = tempDir + "/edited", terminal = tempDir + "/terminal";
     const std::string hello = filesDir + "/Hello.hs";
@@ -623,6 +623,14 @@ void editorScenario() {
         expectShown("ERROR: Editor \"tvi\" needs a terminal, and there is no x-terminal-emulator");
         check(!exists(record), "the editor was started");
         std::rename((tempDir + "/bin/away").c_str(), (tempDir + "/bin/x-terminal-emulator").c_str());
+        std::rename((tempDir + "/bin/tvi").c_str(), (tempDir + "/bin/away").c_str());
+        setMark();
+        choose(gui::IDM_EDITOR);
+    });
+    add("an editor that is not there is not run in the terminal", atPrompt, [terminal] {
+        expectShown("ERROR: Unable to start editor \"tvi\": No such file or directory");
+        check(!exists(terminal), "the terminal emulator was started");
+        std::rename((tempDir + "/bin/away").c_str(), (tempDir + "/bin/tvi").c_str());
         type(":set -E\n");
     });
     add("no editor: an error and a fresh prompt", atPrompt, [] {
