@@ -590,6 +590,11 @@ void writeProgram(const std::string& name, const std::string& record, const std:
     chmod(program.c_str(), 0755);
 }
 
+// Takes a program of the scenario's PATH away, or puts it back.
+void renameProgram(const std::string& from, const std::string& to) {
+    std::rename((tempDir + "/bin/" + from).c_str(), (tempDir + "/bin/" + to).c_str());
+}
+
 bool exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
 
 // The editor commands start the editor without waiting.  The default, a
@@ -615,22 +620,22 @@ void editorScenario() {
             check(zombieChildren().empty(), "the editor that ended was not collected");
             std::remove(record.c_str());
             std::remove(terminal.c_str());
-            std::rename((tempDir + "/bin/x-terminal-emulator").c_str(), (tempDir + "/bin/away").c_str());
+            renameProgram("x-terminal-emulator", "away");
             setMark();
             choose(gui::IDM_EDITOR);
         });
     add("without a terminal emulator Tarn says so", atPrompt, [record] {
         expectShown("ERROR: Editor \"tvi\" needs a terminal, and there is no x-terminal-emulator");
         check(!exists(record), "the editor was started");
-        std::rename((tempDir + "/bin/away").c_str(), (tempDir + "/bin/x-terminal-emulator").c_str());
-        std::rename((tempDir + "/bin/tvi").c_str(), (tempDir + "/bin/away").c_str());
+        renameProgram("away", "x-terminal-emulator");
+        renameProgram("tvi", "away");
         setMark();
         choose(gui::IDM_EDITOR);
     });
     add("an editor that is not there is not run in the terminal", atPrompt, [terminal] {
         expectShown("ERROR: Unable to start editor \"tvi\": No such file or directory");
         check(!exists(terminal), "the terminal emulator was started");
-        std::rename((tempDir + "/bin/away").c_str(), (tempDir + "/bin/tvi").c_str());
+        renameProgram("away", "tvi");
         type(":set -E\n");
     });
     add("no editor: an error and a fresh prompt", atPrompt, [] {
