@@ -13,9 +13,14 @@
 
 namespace fuzz_faults {
 
+// Run before the abort, when set: a target whose inputs share state writes
+// down the inputs that came before.
+inline void (*beforeAbort)() = nullptr;
+
 inline void messageBox(const char* text) {
     if (std::strncmp(text, "INTERNAL ERROR", 14) == 0 || std::strncmp(text, "FATAL ERROR", 11) == 0) {
         std::fprintf(stderr, "fuzz target: %s\n", text);
+        if (beforeAbort) beforeAbort();
         std::abort();
     }
 }
