@@ -4,8 +4,6 @@
 // crash, a hang, an internal error or a sanitizer report; the tables are
 // rolled back after each input so that one input cannot exhaust them for
 // the next.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,6 +12,7 @@
 #include "driver/driver.h"
 #include "faults.h"
 #include "input/input.h"
+#include "sandbox.h"
 #include "static/analysis.h"
 #include "storage/storage.h"
 
@@ -30,9 +29,10 @@ void install() {
     input::control(driver::INSTALL);
     analysis::control(driver::INSTALL);
     storage::addScriptMark("fuzz");
-    std::string base = "/tmp/tarn-fuzz-" + std::to_string(getpid());
-    plainFile = base + ".hs";
-    literateFile = base + ".lhs";
+    // Removed with the process, however it ends.
+    std::string dir = fuzz_sandbox::scratchDirectory();
+    plainFile = dir + "/fuzz.hs";
+    literateFile = dir + "/fuzz.lhs";
 }
 
 // Runs one parse; an error is the normal outcome for most inputs.
