@@ -14,6 +14,7 @@
 //   help.cpp        the help window and Tarn's help text
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ void abandonInput();
 // resources.cpp, pictures.cpp
 void registerResources();
 void registerPictures();
+// The application icon's pixels, 0x00RRGGBB row by row, for the icon file
+// that the installation puts beside the desktop entry.
+constexpr int APPLICATION_ICON_SIZE = 32;
+std::vector<std::uint32_t> applicationIconPixels();
 
 // dialogs.cpp, modules.cpp
 void aboutBox(platform::HWND owner);

@@ -510,9 +510,13 @@ void registerPictures() {
     registerBitmap("EXITBUTTON", pictureOf(EXIT_PICTURE));
     registerCursorPicture("HANDCURSOR", HAND_CURSOR_PICTURE, 5, 0);
     registerCursorPicture("GARBAGECURSOR", GARBAGE_CURSOR_PICTURE, 8, 8);
-    HBITMAP icon = pictureOf(TARN_ICON_PICTURE, CURSOR_SIZE);
+    HBITMAP icon = pictureOf(TARN_ICON_PICTURE, APPLICATION_ICON_SIZE);
     registerIcon("Tarn", icon);
     deleteBitmap(icon);
+}
+
+std::vector<std::uint32_t> applicationIconPixels() {
+    return pixelsOf(TARN_ICON_PICTURE, APPLICATION_ICON_SIZE, APPLICATION_ICON_SIZE);
 }
 
 }  // namespace gui

@@ -7,10 +7,11 @@ packages=(
   bison                    # generates the parser from input/grammar.y
   libgtest-dev             # unit tests
   qt6-base-dev             # windowed front end (Qt 6 Widgets)
-  clang libclang-rt-14-dev # libFuzzer targets for the lexer and parser
+  clang libclang-rt-14-dev # the libFuzzer targets
   fonts-dejavu-core        # a fixed-pitch font for the console window
   python3                  # drives tarn on a pseudo-terminal in the terminal tests
   python3-pyte             # a terminal emulator: reads the screen back in those tests
+  desktop-file-utils       # checks the installed desktop entry in the install tests
 )
 
 missing=()

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the terminal interpreter and starts it
-# with the given arguments.  Only `tarn` is built, with one line of progress
-# (the compiler's output goes to a log, shown if the build fails); when it
-# is up to date, tarn starts at once.  TARN_BUILD_DIR names the build tree
-# (default: build).
+# Installs what is missing, builds the terminal interpreter and the program
+# runner, and starts tarn with the given arguments.  It may be started from
+# any directory and stays there: the names given are the user's, so
+#     bash ~/tarn/scripts/start.sh Learn.hs
+# loads Learn.hs from the directory the user is in; the source tree is
+# found from this script's own place.  Only tarn and tarn-run are built
+# (they share the interpreter's core), with one line of progress (the
+# compiler's output goes to a log, shown if the build fails); when they are
+# up to date, tarn starts at once.  TARN_BUILD_DIR names the build tree
+# (default: build in the source tree).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-dir=${TARN_BUILD_DIR:-build}
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$src/scripts/install-deps.sh"
+dir=${TARN_BUILD_DIR:-$src/build}
 mkdir -p "$dir"
 log=$dir/start.log
 : >"$log"
@@ -20,7 +25,7 @@ fail() {
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   echo "Configuring Tarn in $dir ..."
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1 || fail "Configuring"
+  cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1 || fail "Configuring"
 fi
 
 # The build's percentage on one line, shown only when something is built.
@@ -35,5 +40,5 @@ progress() {
   done
   if [ "$shown" = 1 ]; then printf '\rBuilding tarn: done\n'; fi
 }
-cmake --build "$dir" --target tarn -j"$(nproc)" 2>&1 | progress || fail "Building tarn"
+cmake --build "$dir" --target tarn tarn-run -j"$(nproc)" 2>&1 | progress || fail "Building tarn"
 exec "$dir/tarn" "$@"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tarn with warnings as errors, and runs every
-# test: the lexer and parser fuzz target for a bounded time, the interpreter's
-# tests under the sanitizers, then through CTest the unit tests, the
-# collect-at-every-allocation tests, the transcript tests of the terminal
-# interpreter and the headless window tests.
+# test: the fuzz targets (the parser, and whole programs run in a sandbox)
+# for a bounded time, the interpreter's tests under the sanitizers, then
+# through CTest the unit tests, the collect-at-every-allocation tests, the
+# transcript tests of the terminal interpreter, the headless window tests
+# and the README's commands on a fresh copy of the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,10 +15,10 @@ cmake --build build-test -j"$jobs"
 if [ -f tests/fuzz/run.sh ]; then
   fuzz_log=build-test/fuzz.log
   if bash tests/fuzz/run.sh >"$fuzz_log" 2>&1; then
-    echo "fuzzing the lexer and parser: no findings ($(grep -c '^#' "$fuzz_log") progress lines in $fuzz_log)"
+    echo "fuzzing the parser and whole programs: no findings ($(grep -c '^#' "$fuzz_log") progress lines in $fuzz_log)"
   else
     tail -n 80 "$fuzz_log"
-    echo "fuzzing the lexer and parser found a fault (full log: $fuzz_log)"
+    echo "fuzzing found a fault (full log: $fuzz_log)"
     exit 1
   fi
 fi
@@ -30,8 +31,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON -DTARN_GUI=
 cmake --build build-asan -j"$jobs"
 # (The tests that collect at every allocation, and the terminal test that
 # interrupts such a collection, run in the release build below; under the
-# sanitizers they would take minutes each.)
-(cd build-asan && ctest --output-on-failure -j"$jobs" -E '^stress[.]|^pty[.]evaluation$' >ctest.log 2>&1) || {
+# sanitizers they would take minutes each.  The README's commands build a
+# tree of their own, whatever tree runs them, so they run once, below.)
+(cd build-asan && ctest --output-on-failure -j"$jobs" -E '^stress[.]|^pty[.]evaluation$|^setup[.]readme' >ctest.log 2>&1) || {
   cat build-asan/ctest.log
   echo "tests under AddressSanitizer failed"
   exit 1

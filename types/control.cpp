@@ -27,7 +27,8 @@ Builtins& builtins() { return detail::state().builtins; }
 
 // RESET: everything a command may have left behind goes: the substitution
 // (given back if it grew), the failure reason and test-only mode, the
-// pending quantifier kinds, the predicate lists, and pending member fills.
+// pending quantifier kinds, the predicate lists, and the dictionaries whose
+// member fills an abandoned script check left pending.
 // RESET also leaves the typing mode at expressions and empties the scope
 // stacks.
 // MARK: every cell the subsystem holds (substitution.cpp, kinds.cpp,

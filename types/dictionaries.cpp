@@ -145,6 +145,23 @@ void fillPendingDictionaries() {
     pending = NO_PENDING_DICTIONARIES;
 }
 
+// The dictionaries a script's type check made are all pending until its
+// end; when the check is abandoned (an error, an interruption) their member
+// slots stay empty, and an instance older than the script would share
+// them with every later use.  Each is unlinked from its instance's list,
+// without allocating, and is collected with the rest of the script.
+void forgetPendingDictionaries() {
+    Cell& pending = state().pendingDictionaries;
+    if (pending == NO_PENDING_DICTIONARIES) return;
+    for (Cell ps = pending; isPair(ps); ps = snd(ps)) {
+        const Cell dict = fillDictionary(fst(ps));
+        Cell* link = &inst(fillInstance(fst(ps))).dicts;
+        while (isPair(*link) && fst(*link) != dict) link = &snd(*link);
+        if (isPair(*link)) *link = snd(*link);
+    }
+    pending = NO_PENDING_DICTIONARIES;
+}
+
 Cell shortCutSelections(Cell e) {
     while (isAp(e) && fst(e) == makeDictSelector(0)) e = snd(e);
     if (isAp(e)) {

@@ -360,7 +360,7 @@ void detail::resetPredicates() {
     s.deferredPreds = NIL;
     s.fixedVarCount = 0;
     s.resolutionLine = 0;
-    s.pendingDictionaries = NO_PENDING_DICTIONARIES;
+    forgetPendingDictionaries();
 }
 
 void detail::markPredicates() {

@@ -261,6 +261,9 @@ Cell evalDictionary();  // the one dictionary shared by every Eval instance
 Cell buildDictionary(Cell e, Cell current);
 void fillMemberSlots(Inst in, Cell dict);
 void fillPendingDictionaries();
+// Forgets the dictionaries still pending (their instances no longer share
+// them): at RESET, after a script's type check was abandoned.
+void forgetPendingDictionaries();
 // Replaces every selection of slot 0 by its argument, in both components
 // of applications, so that stored evidence holds no indirections.
 Cell shortCutSelections(Cell e);

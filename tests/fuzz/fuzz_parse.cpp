@@ -1,17 +1,18 @@
 // libFuzzer target for the lexer, the layout rule, literate scripts and the
 // parser: each input is parsed as a script (plain and literate) and as a
 // prompt expression.  Every error must end in the error jump, never in a
-// crash, a hang or a sanitizer report; the tables are rolled back after
-// each input so that one input cannot exhaust them for the next.
-#include <unistd.h>
-
+// crash, a hang, an internal error or a sanitizer report; the tables are
+// rolled back after each input so that one input cannot exhaust them for
+// the next.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "console/console.h"
 #include "driver/driver.h"
+#include "faults.h"
 #include "input/input.h"
+#include "sandbox.h"
 #include "static/analysis.h"
 #include "storage/storage.h"
 
@@ -21,15 +22,17 @@ std::string plainFile, literateFile;
 
 void install() {
     console::installBackend(console::silentBackend());
+    fuzz_faults::install();
     driver::setToggle('i', false);  // imports are not chased: no loader here
     storage::setHeapSize(storage::MIN_HEAP_SIZE);
     storage::control(driver::INSTALL);
     input::control(driver::INSTALL);
     analysis::control(driver::INSTALL);
     storage::addScriptMark("fuzz");
-    std::string base = "/tmp/tarn-fuzz-" + std::to_string(getpid());
-    plainFile = base + ".hs";
-    literateFile = base + ".lhs";
+    // Removed with the process, however it ends.
+    std::string dir = fuzz_sandbox::scratchDirectory();
+    plainFile = dir + "/fuzz.hs";
+    literateFile = dir + "/fuzz.lhs";
 }
 
 // Runs one parse; an error is the normal outcome for most inputs.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # scripts/start.sh on a build tree in which tarn is up to date: tarn starts
-# at once, and nothing is printed before its banner.
+# at once, and nothing is printed before its banner; started from another
+# directory with a script name, it stays there and loads that directory's
+# script.
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
@@ -17,4 +19,14 @@ if [ "$took" -gt 10000 ]; then
   echo "start.sh took $took ms to start an up-to-date tarn"
   exit 1
 fi
-echo "start.sh starts an up-to-date tarn at once ($took ms) and quietly: passed"
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+printf 'double :: Int -> Int\ndouble x = 2 * x\n' >"$home/Learn.hs"
+out=$(cd "$home" && printf 'double 4\n:q\n' | env -u TARNFLAGS TARN_BUILD_DIR="$build" timeout 120 \
+  bash "$src/scripts/start.sh" Learn.hs 2>&1)
+if ! grep -qF "Reading file \"$home/Learn.hs\":" <<<"$out" || ! grep -q '^Main> 8$' <<<"$out"; then
+  printf 'start.sh from another directory did not load its Learn.hs:\n%s\n' "$out"
+  exit 1
+fi
+echo "start.sh starts an up-to-date tarn at once ($took ms) and quietly, in the user's directory: passed"
