@@ -805,10 +805,28 @@ void windowScenario() {
 // the class hierarchy window opens with its frame 50 points right of and
 // below the main window's, and opens again where it was.  Run under a real
 // window manager (placement_x11.sh) it sees the frames the manager draws.
+// The window manager places the main window a while after it is shown,
+// later still on a busy machine; a user clicks once the window stands
+// where the manager put it: its frame has not moved for a second.
+bool mainWindowSettled() {
+    constexpr int STEADY_MS = 1000;
+    static Rect last;
+    static int steadyTicks = 0;
+    Rect now;
+    if (!getFrameRect(ui.main, &now)) return false;
+    if (now.left == last.left && now.top == last.top && now.right == last.right && now.bottom == last.bottom) {
+        ++steadyTicks;
+    } else {
+        last = now;
+        steadyTicks = 0;
+    }
+    return steadyTicks * TICK_MS >= STEADY_MS;
+}
+
 void placementScenario() {
     static Rect first;
     auto hierarchyShown = [] { return gui::classHierarchyWindow() && ticksSince(1000); };
-    add("open the class hierarchy", atPrompt, [] {
+    add("open the class hierarchy", [] { return atPrompt() && mainWindowSettled(); }, [] {
         Rect frame;
         check(getFrameRect(ui.main, &frame), "no frame");
         check(frame.left >= 0 && frame.top >= 0, "the title bar is off the screen: " + std::to_string(frame.left) +
