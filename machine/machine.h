@@ -2,7 +2,7 @@
 // emission operations the code generator calls, and the graph-reduction
 // evaluator that runs compiled code and calls the primitives.
 //
-// THE CODE STORE is one array of CODE_STORE_SIZE 16-bit words.  Word 0 holds
+// THE CODE STORE is one array of CODE_STORE_SIZE words, as wide as a cell.  Word 0 holds
 // the shared FAIL instruction (the target of label 0 in every block); after
 // it come code blocks, each a header word (the number of words that follow)
 // and then the instructions.  A Name's `code` field holds the address of its
@@ -51,7 +51,7 @@ constexpr int LAST_OP = RETURN_IND;
 const char* opName(int op);   // nullptr for a code above LAST_OP
 int opOperands(int op);       // operand words of an executable op
 
-using Word = int16_t;
+using Word = storage::Cell;  // an operand may be a cell
 Word* codeStore();            // CODE_STORE_SIZE words
 constexpr int32_t FAIL_ADDRESS = 0;
 

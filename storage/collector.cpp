@@ -14,6 +14,7 @@
 // slots, then points each pair at its copy and swaps the spaces: flat space
 // is compacted by every collection and never fragments.
 #include <algorithm>
+#include <type_traits>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -194,7 +195,7 @@ void gcMessage(const char* text) {
     console::streamFlush(stdout);
 }
 
-// Every aligned 16-bit word from this frame to the recorded stack base is a
+// Every aligned cell-sized word from this frame to the recorded stack base is a
 // possible cell.  It runs in a frame deeper than collectGarbage, whose
 // prologue spilled the callee-saved registers (__builtin_unwind_init), so
 // cells that callers kept in registers lie in the scanned range.  The frame
@@ -208,7 +209,7 @@ __attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
     if (g.stackBase == nullptr) return;
     auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     auto base = reinterpret_cast<uintptr_t>(g.stackBase);
-    if (((base - here) & 1u) != 0) driver::internalError("gcCStack");
+    if (((base - here) % sizeof(Cell)) != 0) driver::internalError("gcCStack");
     uintptr_t low = std::min(here, base);
     uintptr_t high = std::max(here, base);
     for (uintptr_t a = low; a <= high; a += sizeof(Cell)) {
@@ -217,7 +218,9 @@ __attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
         // An optimising compiler may keep only twice a pair's index alive
         // (the byte offset of its fields); the pair it is twice of has the
         // sign bit that the doubling shifted out.
-        if ((w & 1) == 0) markPossibleCell(static_cast<Cell>((static_cast<uint16_t>(w) >> 1) | 0x8000));
+        using Bits = std::make_unsigned_t<Cell>;
+        constexpr Bits SIGN = Bits{1} << (8 * sizeof(Cell) - 1);
+        if ((w & 1) == 0) markPossibleCell(static_cast<Cell>((static_cast<Bits>(w) >> 1) | SIGN));
     }
 }
 
@@ -296,7 +299,7 @@ void setBlackHole(Name n) { state().tables.blackHole = n; }
 Cell detail::blackHoleFor(Cell cycleEntry) {
     Name& known = state().tables.blackHole;
     if (known == NIL) {
-        int16_t t = lookupText(BLACK_HOLE_NAME);
+        Text t = lookupText(BLACK_HOLE_NAME);
         for (Name n = NAME_BASE; t != NO_TEXT && n < nameHwm(); ++n)
             if (name(n).text == t) {
                 known = n;

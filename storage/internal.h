@@ -51,7 +51,7 @@ struct HeapState {
 // ---------------------------------------------------------------- text store
 
 constexpr int TEXT_HASH_SIZE = 512;
-constexpr int16_t NO_TEXT = -1;  // empty hash-index entry
+constexpr Text NO_TEXT = -1;  // empty hash-index entry
 
 struct Fixity {
     Text text;
@@ -62,12 +62,12 @@ struct TextState {
     std::unique_ptr<char[]> store;     // TEXT_STORE_SIZE bytes
     int used = 0;                      // next free byte of the interned region
     int saveFloor = TEXT_STORE_SIZE;   // lowest byte of the saved region
-    int16_t hash[TEXT_HASH_SIZE] = {}; // first offset with that hash, or NO_TEXT
+    Text hash[TEXT_HASH_SIZE] = {};    // first offset with that hash, or NO_TEXT
     // Interned strings of one hash are chained in store order, so that a
     // lookup compares only strings of its own hash: sameHash[t] is the next
     // offset after t with t's hash, lastOfHash[h] the chain's end.
-    std::unique_ptr<int16_t[]> sameHash;   // TEXT_STORE_SIZE entries
-    int16_t lastOfHash[TEXT_HASH_SIZE] = {};
+    std::unique_ptr<Text[]> sameHash;  // TEXT_STORE_SIZE entries
+    Text lastOfHash[TEXT_HASH_SIZE] = {};
     Text nextVar = FIRST_GENERATED_VAR;
     Text nextDict = -1;
     std::unique_ptr<Fixity[]> fixities;  // FIXITY_CAPACITY entries
@@ -105,10 +105,10 @@ struct TableState {
 
 struct ScriptMark {
     Text file;
-    int16_t textUsed;
+    int32_t textUsed;
     Text nextVar;
     Text nextDict;
-    int16_t fixityCount;
+    int32_t fixityCount;
     int32_t codeStoreTop;
     Module moduleHwm;
     Tycon tyconHwm;
@@ -194,7 +194,7 @@ void installTexts();
 void resetTexts();
 void markTextRoots();
 // The offset of an interned string equal to s, or NO_TEXT; never interns.
-int16_t lookupText(const char* s);
+Text lookupText(const char* s);
 void rollBackTexts(int used, Text nextVar, Text nextDict, int fixityCount);
 
 void installTables();

@@ -3,8 +3,18 @@
 // garbage collector with its flat resource space, and the handle,
 // Malloc-pointer and stable-pointer tables.
 //
-// THE CELL.  Every value the interpreter handles is a Cell, one signed 16-bit
-// integer whose meaning follows from the range it lies in:
+// TWO PROFILES.  The core is compiled twice from these sources.  The
+// standard profile (the default) has the system's own sizes: a Cell is a
+// signed 16-bit integer, Int has 16 bits and Double is single precision.
+// The large profile (TARN_LARGE, the programs named *-large, chosen with
+// --large) widens Cell, Text and the code store's words to 32 bits, so
+// that the heap, the tables and the stores are limited by memory rather
+// than by the cell format.  Both profiles share every band below and
+// differ only in the capacities the bands are made of.
+//
+// THE CELL.  Every value the interpreter handles is a Cell, one signed
+// integer whose meaning follows from the range it lies in (the numbers are
+// the standard profile's):
 //
 //   negative       index of a pair in the heap (fst/snd below)
 //   0              NIL: the empty list, an absent value
@@ -36,8 +46,15 @@
 
 namespace storage {
 
+#ifdef TARN_LARGE
+using Cell = int32_t;
+using Text = int32_t;
+constexpr bool LARGE_PROFILE = true;
+#else
 using Cell = int16_t;
 using Text = int16_t;
+constexpr bool LARGE_PROFILE = false;
+#endif
 using Name = Cell;
 using Tycon = Cell;
 using Class = Cell;
@@ -76,32 +93,54 @@ enum : Cell {
 constexpr Cell LAST_TAG = 100;
 constexpr Cell FIRST_TRACED_TAG = 20;
 
-constexpr Cell TUPLE_BASE = 201;
-constexpr Cell OFFSET_BASE = 301;
-constexpr Cell MODULE_BASE = 1325;
-constexpr Cell TYCON_BASE = 1389;
-constexpr Cell NAME_BASE = 1449;
-constexpr Cell DICT_SELECTOR_BASE = 2449;
-constexpr Cell INSTANCE_BASE = 2549;
-constexpr Cell CLASS_BASE = 2749;
-constexpr Cell CHAR_BASE = 2779;
-constexpr Cell SMALL_INT_BASE = 3035;
-constexpr int SMALL_INT_ZERO = 17900;
-constexpr int MIN_SMALL_INT = SMALL_INT_BASE - SMALL_INT_ZERO;  // -14865
-constexpr int MAX_SMALL_INT = 32767 - SMALL_INT_ZERO;           //  14867
-constexpr int MAX_TUPLE_ARITY = OFFSET_BASE - 1 - TUPLE_BASE;    // 99: cell 300 is the last tuple
-constexpr int MAX_OFFSET = MODULE_BASE - 1 - OFFSET_BASE;        // 1023
-
+// Capacities of the bands and tables, per profile.
+#ifdef TARN_LARGE
+constexpr int OFFSET_CAPACITY = 1024;
 constexpr int MODULE_CAPACITY = 64;
 constexpr int TYCON_CAPACITY = 60;
 constexpr int NAME_CAPACITY = 1000;
+constexpr int DICT_SELECTOR_CAPACITY = 100;
 constexpr int INSTANCE_CAPACITY = 200;
 constexpr int CLASS_CAPACITY = 30;
 constexpr int SCRIPT_MARK_CAPACITY = 64;
-
 constexpr int DEFAULT_HEAP_SIZE = 28000;
 constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = 32765;
+#else
+constexpr int OFFSET_CAPACITY = 1024;
+constexpr int MODULE_CAPACITY = 64;
+constexpr int TYCON_CAPACITY = 60;
+constexpr int NAME_CAPACITY = 1000;
+constexpr int DICT_SELECTOR_CAPACITY = 100;
+constexpr int INSTANCE_CAPACITY = 200;
+constexpr int CLASS_CAPACITY = 30;
+constexpr int SCRIPT_MARK_CAPACITY = 64;
+constexpr int DEFAULT_HEAP_SIZE = 28000;
+constexpr int MIN_HEAP_SIZE = 7500;
+constexpr int MAX_HEAP_SIZE = 32765;
+#endif
+constexpr int CHAR_CAPACITY = 256;
+// The greatest cell: the top of the small-integer band.
+constexpr int MAX_CELL = 32767;
+
+// The bands, each following the one before.
+constexpr Cell TUPLE_BASE = 201;
+constexpr Cell OFFSET_BASE = 301;
+constexpr Cell MODULE_BASE = OFFSET_BASE + OFFSET_CAPACITY;
+constexpr Cell TYCON_BASE = MODULE_BASE + MODULE_CAPACITY;
+constexpr Cell NAME_BASE = TYCON_BASE + TYCON_CAPACITY;
+constexpr Cell DICT_SELECTOR_BASE = NAME_BASE + NAME_CAPACITY;
+constexpr Cell INSTANCE_BASE = DICT_SELECTOR_BASE + DICT_SELECTOR_CAPACITY;
+constexpr Cell CLASS_BASE = INSTANCE_BASE + INSTANCE_CAPACITY;
+constexpr Cell CHAR_BASE = CLASS_BASE + CLASS_CAPACITY;
+constexpr Cell SMALL_INT_BASE = CHAR_BASE + CHAR_CAPACITY;
+constexpr int SMALL_INT_ZERO = 17900;
+constexpr int MIN_SMALL_INT = SMALL_INT_BASE - SMALL_INT_ZERO;  // -14865
+constexpr int MAX_SMALL_INT = MAX_CELL - SMALL_INT_ZERO;        //  14867
+constexpr int MAX_TUPLE_ARITY = OFFSET_BASE - 1 - TUPLE_BASE;    // 99: cell 300 is the last tuple
+constexpr int MAX_OFFSET = MODULE_BASE - 1 - OFFSET_BASE;        // 1023
+static_assert(MODULE_BASE == 1325 || LARGE_PROFILE);
+static_assert(SMALL_INT_BASE == 3035 || LARGE_PROFILE);
 
 // ---------------------------------------------------------------- heap
 
@@ -563,7 +602,8 @@ GcStatistics gcStatistics();
 void clearGcStatistics();
 
 // Machine-stack scanning: the driver records the outer end of the area
-// (an address of even distance from every frame's 16-bit words).
+// (an address at a whole number of cells from every frame's cell-sized
+// words).
 void setStackBase(const void* base);
 void setStackScan(bool on);
 bool stackScanEnabled();

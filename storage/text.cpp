@@ -34,10 +34,10 @@ int textHash(const char* s) {
 // The first string at or after `from` in the interned region equal to s.
 // Equal strings have equal hashes, so only the chain of from's hash is
 // compared; the chain runs in store order and stops at the region's end.
-int16_t findFrom(int from, const char* s) {
+Text findFrom(int from, const char* s) {
     const TextState& store = texts();
     for (int offset = from; offset != NO_TEXT && offset < store.used; offset = store.sameHash[offset])
-        if (std::strcmp(storeAt(offset), s) == 0) return static_cast<int16_t>(offset);
+        if (std::strcmp(storeAt(offset), s) == 0) return static_cast<Text>(offset);
     return NO_TEXT;
 }
 
@@ -133,9 +133,9 @@ bool matchSet(const char*& p, unsigned char ch) {
 Text internText(const char* s) {
     TextState& store = texts();
     int h = textHash(s);
-    int16_t first = store.hash[h];
+    Text first = store.hash[h];
     if (first != NO_TEXT) {
-        int16_t found = findFrom(first, s);
+        Text found = findFrom(first, s);
         if (found != NO_TEXT) return found;
     }
     int length = static_cast<int>(std::strlen(s));
@@ -152,8 +152,8 @@ Text internText(const char* s) {
     return t;
 }
 
-int16_t detail::lookupText(const char* s) {
-    int16_t first = texts().hash[textHash(s)];
+Text detail::lookupText(const char* s) {
+    Text first = texts().hash[textHash(s)];
     return first == NO_TEXT ? NO_TEXT : findFrom(first, s);
 }
 
@@ -275,7 +275,7 @@ void installTexts() {
         driver::errorMessage(0, "Cannot allocate run-time tables");
     store.used = 0;
     store.saveFloor = TEXT_STORE_SIZE;
-    for (int16_t& entry : store.hash) entry = NO_TEXT;
+    for (Text& entry : store.hash) entry = NO_TEXT;
     store.nextVar = FIRST_GENERATED_VAR;
     store.nextDict = -1;
     store.fixityCount = 0;
@@ -298,7 +298,7 @@ void rollBackTexts(int used, Text nextVar, Text nextDict, int fixityCount) {
     store.nextDict = nextDict;
     store.fixityCount = fixityCount;
     for (int h = 0; h < TEXT_HASH_SIZE; ++h) {
-        int16_t offset = store.hash[h];
+        Text offset = store.hash[h];
         if (offset >= used) offset = store.hash[h] = NO_TEXT;
         if (offset == NO_TEXT) continue;
         while (store.sameHash[offset] != NO_TEXT && store.sameHash[offset] < used) offset = store.sameHash[offset];
