@@ -95,6 +95,9 @@ constexpr Cell FIRST_TRACED_TAG = 20;
 
 // Capacities of the bands and tables, per profile.
 #ifdef TARN_LARGE
+using IntValue = int32_t;               // the value of an Int
+constexpr int MAX_CELL = INT32_MAX;     // the top of the small-integer band
+constexpr int SMALL_INT_ZERO = 1 << 30; // the cell of small integer 0
 constexpr int OFFSET_CAPACITY = 1024;
 constexpr int MODULE_CAPACITY = 64;
 constexpr int TYCON_CAPACITY = 60;
@@ -107,6 +110,9 @@ constexpr int DEFAULT_HEAP_SIZE = 28000;
 constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = 32765;
 #else
+using IntValue = int16_t;
+constexpr int MAX_CELL = INT16_MAX;
+constexpr int SMALL_INT_ZERO = 17900;
 constexpr int OFFSET_CAPACITY = 1024;
 constexpr int MODULE_CAPACITY = 64;
 constexpr int TYCON_CAPACITY = 60;
@@ -120,8 +126,6 @@ constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = 32765;
 #endif
 constexpr int CHAR_CAPACITY = 256;
-// The greatest cell: the top of the small-integer band.
-constexpr int MAX_CELL = 32767;
 
 // The bands, each following the one before.
 constexpr Cell TUPLE_BASE = 201;
@@ -134,7 +138,6 @@ constexpr Cell INSTANCE_BASE = DICT_SELECTOR_BASE + DICT_SELECTOR_CAPACITY;
 constexpr Cell CLASS_BASE = INSTANCE_BASE + INSTANCE_CAPACITY;
 constexpr Cell CHAR_BASE = CLASS_BASE + CLASS_CAPACITY;
 constexpr Cell SMALL_INT_BASE = CHAR_BASE + CHAR_CAPACITY;
-constexpr int SMALL_INT_ZERO = 17900;
 constexpr int MIN_SMALL_INT = SMALL_INT_BASE - SMALL_INT_ZERO;  // -14865
 constexpr int MAX_SMALL_INT = MAX_CELL - SMALL_INT_ZERO;        //  14867
 constexpr int MAX_TUPLE_ARITY = OFFSET_BASE - 1 - TUPLE_BASE;    // 99: cell 300 is the last tuple
@@ -196,13 +199,15 @@ void overwrite(Cell dst, Cell src);
 
 // ---------------------------------------------------------------- immediates
 
+// An Int is an immediate in the small-integer band, or boxed as
+// pair(INT_VALUE, value) outside it; n is taken modulo the width of Int.
 inline Cell makeInt(int n) {
-    Cell sum = static_cast<Cell>(static_cast<int16_t>(n) + SMALL_INT_ZERO);
-    if (sum >= SMALL_INT_BASE) return sum;
-    return makePair(INT_VALUE, static_cast<Cell>(n));
+    IntValue v = static_cast<IntValue>(n);
+    if (v >= MIN_SMALL_INT && v <= MAX_SMALL_INT) return static_cast<Cell>(v + SMALL_INT_ZERO);
+    return makePair(INT_VALUE, static_cast<Cell>(v));
 }
-inline int16_t intValue(Cell c) {
-    return isPair(c) ? snd(c) : static_cast<int16_t>(c - SMALL_INT_ZERO);
+inline IntValue intValue(Cell c) {
+    return isPair(c) ? static_cast<IntValue>(snd(c)) : static_cast<IntValue>(c - SMALL_INT_ZERO);
 }
 inline bool isInt(Cell c) { return c >= SMALL_INT_BASE || isTagged(c, INT_VALUE); }
 
