@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "storage/storage.h"
 
@@ -91,6 +93,9 @@ const char* currentFile();
 // evaluation statistics.  Later parts of the driver install them.
 void endProgressLine();
 void printPendingStatistics();
+// Whether an expression typed at the prompt is being evaluated (also while
+// its program waits for input).
+bool evaluationRunning();
 
 // ---------------------------------------------------------------- user interface
 
@@ -127,11 +132,24 @@ int lastEditLine();
 int runEditor(int line, const char* file);
 // runEditor with the last file to edit and its line.
 void editLast();
-// Whether runEditor waits for the editor to end.  The terminal front end
-// waits (the default): a terminal editor needs the terminal, which gets its
-// modes back afterwards.  A windowed front end starts the editor and goes
-// on: it calls setEditorWaits(false) before interpreterMain.
-void setEditorWaits(bool wait);
+// How runEditor starts the editor.  By default it waits for the editor to
+// end: the terminal front end lends it the terminal, which gets its modes
+// back afterwards.  A windowed front end installs an EditorShow before
+// interpreterMain.  The editor is then started and Tarn goes on at once;
+// the default setting takes VISUAL before EDITOR (else "vi"); and before
+// each start the EditorShow may change the argument vector so that the
+// user sees the editor (a terminal editor in a terminal emulator), or
+// refuse by the error convention when it cannot be shown.  `usersSetting`
+// tells an editor the user set (-E, the options dialog) from the default.
+using EditorShow = void (*)(std::vector<std::string>& args, bool usersSetting);
+void setEditorShow(EditorShow show);
+// Collects the editors started without waiting that have ended, and tells
+// the user in a message box of one that did not end cleanly.  Only the
+// editors' own processes are waited for, never any other child (a shell
+// command's, which its own wait collects).  A windowed front end calls it
+// often, so that an editor that has ended does not linger as a zombie.
+// Returns how many are still running.
+int reapEditors();
 
 // The shell escape, also behind System.system: runs the command with the
 // user's shell (SHELL, else /bin/sh) and "-c", or the shell itself for an

@@ -6,6 +6,9 @@
 // stays one argument.
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,9 +28,13 @@ namespace {
 struct State {
     std::string lastEditFile;  // empty: none
     int lastEditLine = 0;
-    bool editorWaits = true;
+    EditorShow show = nullptr;  // none: wait for the editor
     // Editors started without waiting that have not been collected yet.
-    std::vector<pid_t> running;
+    struct Running {
+        pid_t pid;
+        std::string program;
+    };
+    std::vector<Running> running;
 };
 State state;
 
@@ -114,14 +121,22 @@ pid_t startEditor(const std::vector<std::string>& args) {
 }
 
 // The editor ran to its end; anything but a clean exit is worth a word, as
-// the edit may not have been saved.  The session goes on either way.
-void reportEditorEnd(const std::string& program, int status) {
+// the edit may not have been saved: the word, or "" for a clean exit.  The
+// session goes on either way.
+std::string editorEndWarning(const std::string& program, int status) {
+    char text[200] = "";
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        console::streamPrintf(stderr, "Warning: Editor \"%s\" ended with exit status %d\n", program.c_str(),
-                              WEXITSTATUS(status));
+        std::snprintf(text, sizeof text, "Warning: Editor \"%s\" ended with exit status %d", program.c_str(),
+                      WEXITSTATUS(status));
     else if (WIFSIGNALED(status))
-        console::streamPrintf(stderr, "Warning: Editor \"%s\" was ended by signal %d (%s)\n", program.c_str(),
-                              WTERMSIG(status), strsignal(WTERMSIG(status)));
+        std::snprintf(text, sizeof text, "Warning: Editor \"%s\" was ended by signal %d (%s)", program.c_str(),
+                      WTERMSIG(status), strsignal(WTERMSIG(status)));
+    return text;
+}
+
+void reportEditorEnd(const std::string& program, int status) {
+    const std::string warning = editorEndWarning(program, status);
+    if (!warning.empty()) console::streamPrintf(stderr, "%s\n", warning.c_str());
 }
 
 // The script a name or type constructor came from, at its line.
@@ -141,7 +156,16 @@ void setLastEdit(const char* name, int line) {
 const char* lastEditFile() { return state.lastEditFile.empty() ? nullptr : state.lastEditFile.c_str(); }
 int lastEditLine() { return state.lastEditLine; }
 
-void setEditorWaits(bool wait) { state.editorWaits = wait; }
+void setEditorShow(EditorShow show) { state.show = show; }
+
+std::string defaultEditor() {
+    const char* names[] = {state.show ? "VISUAL" : nullptr, "EDITOR"};
+    for (const char* name : names) {
+        const char* value = name ? std::getenv(name) : nullptr;
+        if (value && *value) return value;
+    }
+    return "vi";
+}
 
 int runEditor(int line, const char* file) {
     const char* setting = editorCommand();
@@ -151,8 +175,9 @@ int runEditor(int line, const char* file) {
     console::streamFlush(stdout);
     console::streamFlush(stderr);
     reapEditors();
-    if (!state.editorWaits) {
-        state.running.push_back(startEditor(args));
+    if (state.show) {
+        state.show(args, editorIsUsers());
+        state.running.push_back({startEditor(args), args[0]});
         return 0;
     }
     {
@@ -172,13 +197,23 @@ void editLast() {
     runEditor(state.lastEditLine, file.empty() ? nullptr : file.c_str());
 }
 
-void reapEditors() {
-    std::vector<pid_t> still;
-    for (pid_t pid : state.running) {
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == 0) still.push_back(pid);
+int reapEditors() {
+    std::vector<std::string> warnings;
+    for (size_t i = 0; i < state.running.size();) {
+        int status = 0;
+        const pid_t got = waitpid(state.running[i].pid, &status, WNOHANG);
+        if (got == 0 || (got < 0 && errno == EINTR)) {
+            ++i;
+            continue;
+        }
+        if (got > 0) warnings.push_back(editorEndWarning(state.running[i].program, status));
+        state.running.erase(state.running.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    state.running = still;
+    // The list is settled before a box is shown: the box's own loop may
+    // call this again.
+    for (const std::string& w : warnings)
+        if (!w.empty()) showMessageBox(w.c_str());
+    return static_cast<int>(state.running.size());
 }
 
 // :edit [file]

@@ -229,6 +229,8 @@ void finishEvaluation(bool normalEnd) {
 
 void printStatistics() { finishEvaluation(true); }
 
+bool evaluationRunning() { return state.statisticsPending; }
+
 // Only the low byte reaches the process, and a failure must not read as
 // success there: a status whose low byte is 0 becomes 1.
 void exitProgram(int status) {

@@ -34,6 +34,7 @@ void setOptionDefaults();        // editor and search path, at initialisation
 const char* promptFormat();
 const char* searchPath();
 const char* editorCommand();     // nullptr when no editor is set
+bool editorIsUsers();            // set by -E or the options dialog, not the default
 int requestedHeapSize();
 void noteHeapCreated();      // the heap size is fixed from now on
 
@@ -88,8 +89,9 @@ int waitForProgram(pid_t pid);
 void editCommand();       // ":edit [file]"
 void findCommand();       // ":find name"
 void changeDirectoryCommand();  // ":cd [dir]"
-// Collects the editors started without waiting that have ended since.
-void reapEditors();
+// The editor when no -E sets one: EDITOR, else "vi", with VISUAL before
+// them when a windowed front end shows the editor.
+std::string defaultEditor();
 // Tells the user interface which file the editor button now opens.
 void showEditFile(const char* name);
 // Runs the initialisation routine of every extension module linked into

@@ -43,6 +43,7 @@ struct State {
     bool havePath = false;
     std::string editor;
     bool haveEditor = false;
+    bool editorIsUsers = false;  // from -E or the options dialog rather than the default
     int requestedHeap = storage::DEFAULT_HEAP_SIZE;
     bool heapExists = false;
     std::string savedText;  // result of optionsToText
@@ -135,9 +136,9 @@ void setToggle(char letter, bool on) {
 }
 
 void setOptionDefaults() {
-    const char* editor = std::getenv("EDITOR");
-    state.editor = editor ? editor : "vi";
+    state.editor = defaultEditor();
     state.haveEditor = true;
+    state.editorIsUsers = false;
     state.path = "{Tarn}/lib;{Tarn}/lib/tarn;{Tarn}/lib/ghc;{Tarn}/lib/glaExts";
     state.havePath = true;
 }
@@ -151,6 +152,7 @@ bool applyOptionWord(const char* word) {
         case 'E':
             state.editor = rest;
             state.haveEditor = *rest != '\0';
+            state.editorIsUsers = true;
             return true;
         case 'P': mergePath(rest); return true;
         case 'h': setHeapOption(rest); return true;
@@ -236,6 +238,7 @@ const char* promptFormat() { return state.prompt.c_str(); }
 const char* repeatString() { return state.repeat.c_str(); }
 const char* searchPath() { return state.havePath ? state.path.c_str() : ""; }
 const char* editorCommand() { return state.haveEditor ? state.editor.c_str() : nullptr; }
+bool editorIsUsers() { return state.editorIsUsers; }
 int requestedHeapSize() { return state.requestedHeap; }
 
 void setPromptFormat(const char* text) { state.prompt = text; }
@@ -250,9 +253,14 @@ void setRequestedHeapSize(int size) {
     state.requestedHeap = std::clamp(size, storage::MIN_HEAP_SIZE, storage::MAX_HEAP_SIZE);
 }
 
+// The options dialog gives back the setting it showed when the user left
+// it alone: the default then stays the default.
 void setEditorCommand(const char* text) {
-    state.editor = text ? text : "";
+    const std::string editor = text ? text : "";
+    if (state.haveEditor && editor == state.editor) return;
+    state.editor = editor;
     state.haveEditor = !state.editor.empty();
+    state.editorIsUsers = true;
 }
 
 }  // namespace driver

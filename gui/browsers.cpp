@@ -36,11 +36,11 @@ using storage::Tycon;
 
 namespace {
 
-constexpr const char* APPLICATION_TITLE = "Tarn for Windows";
+constexpr const char* APPLICATION_TITLE = "Tarn";
 constexpr int TEXT_LEFT = 21;        // a line's text, from the line's left edge
 constexpr int PICTURE_LEFT = 4;      // its picture
 constexpr int NOTE_INDENT = 15;      // constructor and selector lines of the notes
-constexpr int COLUMN_WIDTH = 100;    // the name and type-constructor columns
+constexpr int COLUMN_WIDTH = 100;    // the least width of the name and type-constructor columns
 
 struct Hooks {
     BrowserHook opened = nullptr;
@@ -275,6 +275,26 @@ int addLine(HWND dialog, int id, const std::string& text, Cell object) {
     const LRESULT row = sendItem(dialog, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (row != LB_ERR) sendItem(dialog, id, LB_SETITEMDATA, static_cast<WPARAM>(row), object);
     return static_cast<int>(row);
+}
+
+// The main list's columns as wide as its widest line, picture included, and
+// never narrower than the columns the browsers have always had: no name is
+// cut short.
+void fitColumns(HWND dialog) {
+    constexpr int MARGIN = 6;
+    HWND list = getDlgItem(dialog, ID_MAIN_LIST);
+    HDC hdc = getDC(list);
+    if (!hdc) return;
+    HFONT old = selectFont(hdc, reinterpret_cast<HFONT>(sendMessage(list, WM_GETFONT, 0, 0)));
+    int width = COLUMN_WIDTH;
+    const int lines = static_cast<int>(sendItem(dialog, ID_MAIN_LIST, LB_GETCOUNT));
+    for (int row = 0; row < lines; ++row) {
+        const std::string text = lineText(dialog, ID_MAIN_LIST, row);
+        width = std::max(width, TEXT_LEFT + getTextExtent(hdc, text.data(), static_cast<int>(text.size())).cx + MARGIN);
+    }
+    selectFont(hdc, old);
+    releaseDC(list, hdc);
+    sendItem(dialog, ID_MAIN_LIST, LB_SETCOLUMNWIDTH, static_cast<WPARAM>(width));
 }
 
 // The search field: the first line, from the top, that begins with what is
@@ -516,10 +536,10 @@ bool namesDialogProc(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam
         return true;
     case WM_INITDIALOG:
         for (int k = 0; k < NAME_KINDS; ++k) nameBrowser.pictures[k] = preparePicture(namePictures[k]);
-        sendItem(dialog, ID_MAIN_LIST, LB_SETCOLUMNWIDTH, COLUMN_WIDTH);
         sendItem(dialog, ID_MAIN_LIST, WM_SETREDRAW, 0);
         for (Name n : listedByText(storage::NAME_BASE, storage::nameHwm(), storage::name))
             addLine(dialog, ID_MAIN_LIST, textOf(storage::name(n).text), n);
+        fitColumns(dialog);
         sendItem(dialog, ID_MAIN_LIST, WM_SETREDRAW, 1);
         sendItem(dialog, ID_MAIN_LIST, LB_SETCURSEL, 0);
         showNameNotes(dialog);
@@ -649,9 +669,9 @@ bool tyconsDialogProc(HWND dialog, unsigned message, WPARAM wParam, LPARAM lPara
         tyconBrowser.other = preparePicture(PRIM_BITMAP);
         tyconBrowser.constructor = preparePicture(DATACONS_BITMAP);
         tyconBrowser.selector = preparePicture(SELECTOR_BITMAP);
-        sendItem(dialog, ID_MAIN_LIST, LB_SETCOLUMNWIDTH, COLUMN_WIDTH);
         for (Tycon t : listedByText(storage::TYCON_BASE, storage::tyconHwm(), storage::tycon))
             addLine(dialog, ID_MAIN_LIST, textOf(storage::tycon(t).text), t);
+        fitColumns(dialog);
         sendItem(dialog, ID_MAIN_LIST, LB_SETCURSEL, 0);
         showTyconNotes(dialog);
         opened(dialog);

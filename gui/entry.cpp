@@ -8,8 +8,8 @@
 //   TARN_KEYS=TEXT        types TEXT into the console at start-up ("\n",
 //                         as the two characters or a real newline, is Enter;
 //                         "\B" is Ctrl+Break, pressed once the console has
-//                         taken every key before it and is not reading a
-//                         line, that is while the command runs)
+//                         taken every key before it and the command runs,
+//                         also while its program waits for a line)
 //   TARN_SCREENSHOT=FILE  writes a PNG of every top-level window: of the
 //                         main window into FILE when Tarn exits, of a dialog
 //                         or another window when it closes (or when Tarn
@@ -170,19 +170,30 @@ void typeKeys(const char* text) {
     if (!ui.keysAfterBreaks.empty()) setTimer(ui.main, KEYS_TIMER, KEYS_TIMER_PERIOD);
 }
 
-// The console is busy when every typed key has been taken and no line is
-// being read: the interpreter is running what was typed.
+// The console is busy when every typed key has been taken and the
+// interpreter is running what was typed: no line is being read, or the
+// line is a running program's input rather than the next command.
 bool consoleBusy() {
     const console::ConsoleState* s = console::consoleStateOf(ui.console);
-    return s && s->typedNext >= s->typed.size() && !s->typedInFlight && s->keyCount == 0 && !s->lineInputActive;
+    return s && s->typedNext >= s->typed.size() && !s->typedInFlight && s->keyCount == 0 &&
+           (!s->lineInputActive || driver::evaluationRunning());
 }
 
 }  // namespace
 
 // TARN_KEYS: the waiting Ctrl+Break goes to the console as the key itself
 // would, and the keys after it are typed ahead at once, to be read by the
-// next prompt.
+// next prompt.  While the running program reads a line, it would read them
+// itself before the break is handled: then they wait until the break has
+// ended the program.
 void pressBreakWhenBusy() {
+    if (ui.breakPressed) {
+        if (consoleBusy()) return;
+        ui.breakPressed = false;
+        console::typeText(ui.console, ui.keysAfterBreaks.front().c_str());
+        ui.keysAfterBreaks.erase(ui.keysAfterBreaks.begin());
+        return;
+    }
     if (ui.keysAfterBreaks.empty()) {
         killTimer(ui.main, KEYS_TIMER);
         return;
@@ -191,6 +202,11 @@ void pressBreakWhenBusy() {
     if (ui.busyLooks < KEYS_BUSY_LOOKS) return;
     ui.busyLooks = 0;
     postMessage(ui.console, WM_KEYDOWN, VK_CANCEL, 1 | KF_EXTENDED);
+    const console::ConsoleState* s = console::consoleStateOf(ui.console);
+    if (s && s->lineInputActive) {
+        ui.breakPressed = true;
+        return;
+    }
     console::typeText(ui.console, ui.keysAfterBreaks.front().c_str());
     ui.keysAfterBreaks.erase(ui.keysAfterBreaks.begin());
 }
@@ -213,12 +229,12 @@ int winMain(int argc, char** argv) {
     pumpMessages();
     // The interpreter sees the application title as its program name.
     std::vector<char*> args;
-    static char title[] = "Tarn for Windows";
+    static char title[] = "Tarn";
     args.push_back(title);
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     // The editor runs in a window of its own beside Tarn's.
-    driver::setEditorWaits(false);
+    installEditorShow();
     if (const char* keys = std::getenv("TARN_KEYS")) typeKeys(keys);
     driver::interpreterMain(static_cast<int>(args.size()) - 1, args.data());
 }

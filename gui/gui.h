@@ -21,7 +21,7 @@
 
 namespace gui {
 
-constexpr const char* APPLICATION_TITLE = "Tarn for Windows";
+constexpr const char* APPLICATION_TITLE = "Tarn";
 constexpr const char* MAIN_WINDOW_CLASS = "TarnMainWindow";
 
 // Command identifiers of the menu, the toolbar and the accelerators; the
@@ -101,6 +101,7 @@ struct Interface {
     // the break before it.
     std::vector<std::string> keysAfterBreaks;
     int busyLooks = 0;                      // looks in a row at a busy console
+    bool breakPressed = false;              // the keys after it wait for the break to end the program
 };
 extern Interface ui;
 
@@ -109,6 +110,13 @@ int winMain(int argc, char** argv);  // never returns once the interpreter runs
 // TARN_KEYS: the main window's timer for a Ctrl+Break waiting in the keys.
 constexpr int KEYS_TIMER = 1;
 void pressBreakWhenBusy();
+
+// editor.cpp
+// The window's way of showing the editor, installed before the interpreter
+// starts; its timer collects the editors that have ended.
+constexpr int REAP_TIMER = 2;
+void installEditorShow();
+void reapEditors();
 
 // mainwindow.cpp
 bool registerMainWindow();

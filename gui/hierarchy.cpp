@@ -25,7 +25,7 @@ using storage::Class;
 
 namespace {
 
-constexpr const char* APPLICATION_TITLE = "Tarn for Windows";
+constexpr const char* APPLICATION_TITLE = "Tarn";
 constexpr const char* CLASSES_WINDOW_CLASS = "TarnClassesWindow";
 constexpr const char* CAPTION = "Class Hierarchy";
 constexpr std::uint32_t STYLE = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL;

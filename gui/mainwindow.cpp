@@ -3,7 +3,9 @@
 // along the bottom, with the help text of the menu item or button under
 // the pointer on its left and the current file on its right.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/window.h"
 #include "driver/driver.h"
@@ -154,6 +156,22 @@ void mouseMove(int x, int y) {
         ui.pointerButton = -1;
         setHelpText(nullptr);
     }
+}
+
+// A button's tip is its status text, with single blanks between its words
+// (the status text of Run has two).
+bool buttonToolTip(ToolTip* tip) {
+    const int i = buttonAt(tip->at.x, tip->at.y);
+    char text[BUTTON_HELP_LENGTH + 1];
+    if (i < 0 || !loadString(toolbarButtons[i].statusText, text, sizeof text)) return false;
+    std::string words;
+    for (const char* p = text; *p; ++p)
+        if (*p != ' ' || (!words.empty() && words.back() != ' ')) words += *p;
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    std::snprintf(tip->text, sizeof tip->text, "%s", words.c_str());
+    const int top = ui.toolbar.top + i * ui.buttonHeight;
+    tip->area = {ui.toolbar.left, top, ui.toolbar.left + ui.buttonWidth + 4, top + ui.buttonHeight};
+    return true;
 }
 
 void buttonDown(HWND hwnd, int x, int y) {
@@ -404,9 +422,8 @@ bool createMainWindow(int show) {
                    ui.buttonWidth + 10;
     ui.maxSize.y = 2 * getSystemMetrics(SM_CYFRAME) + (r.bottom - r.top) + getSystemMetrics(SM_CYCAPTION) +
                    getSystemMetrics(SM_CYMENU) + 20;
-    Rect w;
-    getWindowRect(hwnd, &w);
-    moveWindow(hwnd, w.left, w.top, ui.maxSize.x, ui.maxSize.y, true);
+    // Where the window manager places it.
+    resizeWindow(hwnd, ui.maxSize.x, ui.maxSize.y);
     showWindow(hwnd, show);
     updateWindow(hwnd);
     return true;
@@ -441,11 +458,13 @@ LRESULT MAINWNDPROC(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENU: initMenu(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_MENUSELECT: menuSelect(lowWord(wParam), highWord(wParam), reinterpret_cast<HMENU>(lParam)); return 0;
     case WM_MOUSEMOVE: mouseMove(lowSigned(lParam), highSigned(lParam)); return 0;
+    case WM_GETTOOLTIP: return buttonToolTip(reinterpret_cast<ToolTip*>(lParam)) ? 1 : 0;
     case WM_LBUTTONDOWN: buttonDown(hwnd, lowSigned(lParam), highSigned(lParam)); return 0;
     case WM_LBUTTONUP: buttonUp(hwnd); return 0;
     case WM_DROPFILES: dropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_TIMER:
         if (wParam == KEYS_TIMER) pressBreakWhenBusy();
+        if (wParam == REAP_TIMER) reapEditors();
         return 0;
     default: return defWindowProc(hwnd, message, wParam, lParam);
     }

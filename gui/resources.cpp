@@ -78,7 +78,7 @@ HMENU buildMainMenu() {
     static const MenuEntry browse[] = {{IDM_NAMES, "&Names..."}, {IDM_TYCONS, "&Type constructors..."},
                                        {IDM_CLASSES, "&Classes..."}, {0, nullptr}, {IDM_HIERARCHY, "&Hierarchy"}};
     static const MenuEntry help[] = {{IDM_HELP, "&Contents\tF1 "}, {IDM_HELP_ON_HELP, "&Using help"}, {0, nullptr},
-                                     {IDM_ABOUT, "&About Tarn for Windows..."}};
+                                     {IDM_ABOUT, "&About Tarn..."}};
     HMENU bar = createMenu();
     addPopup(bar, 0, "&File", file);
     addPopup(bar, 0, "&Edit", edit);
@@ -104,7 +104,7 @@ const Accelerator accelerators[] = {
 const DialogItem aboutItems[] = {
     {"STATIC", nullptr, -1, 6, 6, 228, 112, SS_GRAYFRAME},
     {"STATIC", "Tarn", -1, 14, 14, 24, 20, SS_ICON},
-    {"STATIC", "Tarn 1.4 for Windows", -1, 40, 16, 160, 10, SS_CENTER},
+    {"STATIC", "Tarn 1.4", -1, 40, 16, 160, 10, SS_CENTER},
     {"STATIC", "An interpreter for Haskell 1.4", -1, 40, 28, 160, 10, SS_CENTER},
     {"STATIC", nullptr, -1, 14, 44, 212, 66, SS_GRAYFRAME},
     {"STATIC", "Written by the Tarn developers,", -1, 18, 50, 204, 10, SS_CENTER},
@@ -115,33 +115,36 @@ const DialogItem aboutItems[] = {
 };
 
 // Check box 105 + i stands for the i-th toggle (s t f g l e . w k u i).
+// The boxes stand in two columns and the labels have room for their
+// longest text, so that the dialog is wide rather than tall: it fits a
+// screen of 450 points (900 pixels at twice the size).
 const DialogItem optionItems[] = {
-    {"BUTTON", " Read-E&val-Print loop: ", -1, 6, 4, 268, 158, BS_GROUPBOX},
-    {"BUTTON", "Show reduction and cell &statistics", 105, 14, 16, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Show &type after evaluation", 106, 14, 28, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Terminate evaluation on &first error", 107, 14, 40, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Show &kind errors in full", 113, 14, 52, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Print no. cells recovered after &gc ", 108, 14, 64, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "&Use \"show\" to display results", 114, 14, 76, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"STATIC", "&Prompt string:", -1, 14, 94, 92, 9, SS_LEFT},
-    {"EDIT", nullptr, OPTION_PROMPT, 108, 92, 158, 12, ES_AUTOHSCROLL | WS_TABSTOP},
-    {"STATIC", "&Repeat last expression:", -1, 14, 110, 92, 9, SS_LEFT},
-    {"EDIT", nullptr, OPTION_REPEAT, 108, 108, 158, 12, ES_AUTOHSCROLL | WS_TABSTOP},
-    {"STATIC", "E&ditor:", -1, 14, 126, 92, 9, SS_LEFT},
-    {"EDIT", nullptr, OPTION_EDITOR, 108, 124, 158, 12, ES_AUTOHSCROLL | WS_TABSTOP},
-    {"STATIC", "&Heap size:", -1, 14, 142, 92, 9, SS_LEFT},
-    {"EDIT", nullptr, OPTION_HEAP, 108, 140, 50, 12, ES_AUTOHSCROLL | WS_TABSTOP},
-    {"STATIC", "cells, from the next start", -1, 164, 142, 102, 9, SS_LEFT},
-    {"BUTTON", " Loading S&cript Files: ", -1, 6, 166, 268, 96, BS_GROUPBOX},
-    {"BUTTON", "Chase &imports while loading files", 115, 14, 178, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Always show &which files loaded", 112, 14, 190, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "&Literate scripts as default", 109, 14, 202, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Warn about &errors in literate scripts", 110, 14, 214, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Print dots (&.) to show progress", 111, 14, 226, 250, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"STATIC", "Search p&ath:", -1, 14, 244, 92, 9, SS_LEFT},
-    {"EDIT", nullptr, OPTION_PATH, 108, 242, 158, 12, ES_AUTOHSCROLL | WS_TABSTOP},
-    {"BUTTON", "Ok", IDOK, 158, 270, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {"BUTTON", "Cancel", IDCANCEL, 220, 270, 54, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", " Read-E&val-Print loop: ", -1, 6, 4, 348, 118, BS_GROUPBOX},
+    {"BUTTON", "Show reduction and cell &statistics", 105, 14, 16, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Show &type after evaluation", 106, 14, 28, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Terminate evaluation on &first error", 107, 14, 40, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Show &kind errors in full", 113, 184, 16, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Print no. cells recovered after &gc ", 108, 184, 28, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "&Use \"show\" to display results", 114, 184, 40, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"STATIC", "&Prompt string:", -1, 14, 58, 104, 9, SS_LEFT},
+    {"EDIT", nullptr, OPTION_PROMPT, 122, 56, 224, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+    {"STATIC", "&Repeat last expression:", -1, 14, 74, 104, 9, SS_LEFT},
+    {"EDIT", nullptr, OPTION_REPEAT, 122, 72, 224, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+    {"STATIC", "E&ditor:", -1, 14, 90, 104, 9, SS_LEFT},
+    {"EDIT", nullptr, OPTION_EDITOR, 122, 88, 224, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+    {"STATIC", "&Heap size:", -1, 14, 106, 104, 9, SS_LEFT},
+    {"EDIT", nullptr, OPTION_HEAP, 122, 104, 50, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+    {"STATIC", "cells, from the next start", -1, 178, 106, 168, 9, SS_LEFT},
+    {"BUTTON", " Loading S&cript Files: ", -1, 6, 128, 348, 70, BS_GROUPBOX},
+    {"BUTTON", "Chase &imports while loading files", 115, 14, 140, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Always show &which files loaded", 112, 14, 152, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "&Literate scripts as default", 109, 14, 164, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Warn about &errors in literate scripts", 110, 184, 140, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Print dots (&.) to show progress", 111, 184, 152, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"STATIC", "Search p&ath:", -1, 14, 182, 104, 9, SS_LEFT},
+    {"EDIT", nullptr, OPTION_PATH, 122, 180, 224, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+    {"BUTTON", "Ok", IDOK, 238, 206, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", "Cancel", IDCANCEL, 300, 206, 54, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
 
 const DialogItem moduleItems[] = {
@@ -160,8 +163,8 @@ DialogTemplate dialog(const char* title, int width, int height, const DialogItem
     return DialogTemplate{title, 20, 20, width, height, nullptr, 9, items, static_cast<int>(N)};
 }
 
-const DialogTemplate aboutDialog = dialog("About Tarn for Windows", 240, 144, aboutItems);
-const DialogTemplate optionsDialogTemplate = dialog("Interpreter Options", 280, 290, optionItems);
+const DialogTemplate aboutDialog = dialog("About Tarn", 240, 144, aboutItems);
+const DialogTemplate optionsDialogTemplate = dialog("Interpreter Options", 360, 226, optionItems);
 const DialogTemplate modulesDialog = dialog("Module Manager", 322, 162, moduleItems);
 
 }  // namespace

@@ -92,19 +92,35 @@ OpenFileHook openFileHook = nullptr;
 
 void setOpenFileHook(OpenFileHook hook) { openFileHook = hook; }
 
-bool getOpenFileName(OpenFileName* ofn) {
-    if (!ofn || !ofn->file || ofn->fileSize <= 0) return false;
-    if (openFileHook) return openFileHook(ofn);
-    // "Description\0*.hs;*.lhs\0...\0\0" becomes Qt's "Description (*.hs *.lhs);;...".
+// "Description\0*.hs;*.lhs\0...\0\0" becomes Qt's "Description (*.hs *.lhs);;...".
+// A description that already ends with its patterns in parentheses, as
+// "Haskell files(*.hs *.lhs)" does, is shown as it is.
+std::string dialogFilters(const char* filter) {
     QStringList filters;
-    for (const char* p = ofn->filter; p && *p;) {
-        const char* description = p;
+    for (const char* p = filter; p && *p;) {
+        const QString description = QString::fromLatin1(p);
         p += std::strlen(p) + 1;
         if (!*p) break;
-        QString patterns = QString::fromLatin1(p).replace(';', ' ');
-        filters << QString::fromLatin1(description) + " (" + patterns + ")";
+        const QString patterns = QString::fromLatin1(p).replace(';', ' ');
         p += std::strlen(p) + 1;
+        if (description.endsWith("(" + patterns + ")"))
+            filters << description;
+        else
+            filters << description + " (" + patterns + ")";
     }
+    return qtToAnsi(filters.join(";;"));
+}
+
+bool getOpenFileName(OpenFileName* ofn) {
+    if (!ofn || !ofn->file || ofn->fileSize <= 0) return false;
+    const std::string filters = dialogFilters(ofn->filter);
+    ofn->shownFilters = filters.c_str();
+    if (openFileHook) {
+        const bool chosen = openFileHook(ofn);
+        ofn->shownFilters = nullptr;
+        return chosen;
+    }
+    ofn->shownFilters = nullptr;
     if (isHeadless()) {
         std::fprintf(stderr, "[file dialog not shown: no display]\n");
         return false;
@@ -113,7 +129,7 @@ bool getOpenFileName(OpenFileName* ofn) {
     enterModal();
     QString chosen = QFileDialog::getOpenFileName(parent, QString::fromLatin1(ofn->title ? ofn->title : ""),
                                                   QString::fromLocal8Bit(ofn->initialDir ? ofn->initialDir : ""),
-                                                  filters.join(";;"));
+                                                  QString::fromLatin1(filters.c_str()));
     leaveModal();
     giveBackActivation(ofn->owner);
     if (chosen.isEmpty()) return false;
@@ -247,6 +263,7 @@ LRESULT controlWindowProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         if (hwnd->control) hwnd->control->setGeometry(0, 0, lowWord(lParam), highWord(lParam));
         return 0;
+    case WM_GETFONT: return hwnd->control ? reinterpret_cast<LRESULT>(fontOfControl(hwnd->control->font())) : 0;
     case BM_GETCHECK: return buttonOf(hwnd) && buttonOf(hwnd)->isChecked() ? 1 : 0;
     case BM_SETCHECK:
         if (auto* b = buttonOf(hwnd)) {
@@ -316,7 +333,12 @@ LRESULT controlWindowProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lPa
     case LB_GETCURSEL:
     case CB_GETCURSEL: {
         int row = -1;
-        if (auto* l = listOf(hwnd)) row = l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
+        // The selected line, which is not yet the current one while Qt
+        // tells of a change made with the keys.
+        if (auto* l = listOf(hwnd)) {
+            const QList<QListWidgetItem*> selected = l->selectedItems();
+            row = selected.isEmpty() ? -1 : l->row(selected.front());
+        }
         if (auto* c = comboOf(hwnd)) row = c->currentIndex();
         return row < 0 ? LB_ERR : row;
     }

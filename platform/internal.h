@@ -90,6 +90,7 @@ void paintClient(HWND hwnd);   // sends WM_PAINT when part of the client is inva
 void drawCaretOver(HWND hwnd, QPainter& painter);
 void caretWindowGone(HWND hwnd);
 HWND windowOfWidget(const QWidget* widget);
+int hostKeyOf(int virtualKey);  // Qt's key for a virtual-key code, Qt::Key_unknown for none
 int modalDepth();
 void enterModal();
 void leaveModal();
@@ -123,6 +124,8 @@ void measureOwnerDrawnLists(HWND dialog);
 // draws on the list's picture within clip, in the list's font, and tells
 // nobody, since the list shows the line itself.
 HDC createItemDC(HWND control, const QRect& clip, const QFont& font);
+// The font object of a host font a control is drawn in (WM_GETFONT).
+HFONT fontOfControl(const QFont& font);
 void deleteItemDC(HDC hdc);
 
 class FrameWidget : public QWidget {

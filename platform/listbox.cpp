@@ -22,6 +22,15 @@ class ListBox : public QListWidget {
 public:
     ListBox(HWND w, QWidget* host) : QListWidget(host), window(w) {}
     HWND window;
+    // A list box always keeps a line selected once one is: a click with
+    // Ctrl on the selected line selects it again rather than taking the
+    // selection away, as Qt's lists do.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
+        QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, e);
+        if (index.isValid() && (flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)))
+            flags = QItemSelectionModel::ClearAndSelect;
+        return flags;
+    }
     int itemHeight = 0;   // an owner-drawn line's height
     int columnWidth = 0;  // a multi-column list's column width (0: the lines' own)
     // Where the viewport lies in the list's client area, in which the owner
@@ -161,7 +170,10 @@ QWidget* makeListBox(HWND w, std::uint32_t style, QWidget* host) {
         l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     const bool report = (style & LBS_NOTIFY) != 0;
-    QObject::connect(l, &QListWidget::currentRowChanged, l, [w, report]() {
+    // The notice goes once the new line is selected: Qt makes the clicked
+    // line current before it selects it, so that a notice of the current
+    // line's change would find no selection yet.
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [w, report]() {
         if (report) notifyOwner(w, LBN_SELCHANGE);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [w, report]() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -214,17 +215,10 @@ bool trackPopupMenu(HMENU menu, unsigned, int x, int y, HWND owner) {
     fill(&qm, menu, owner);
     QObject::connect(&qm, &QMenu::aboutToHide, &qm, [owner]() { sendMenuSelect(owner, 0, MENU_CLOSED, nullptr); });
     if (popupHook) {
-        // Once the menu is up, the hook chooses as a click would: an enabled
-        // item's command is triggered, anything else closes the menu.
-        QTimer::singleShot(0, &qm, [&qm, menu]() {
-            const int id = popupHook(menu);
-            for (QAction* a : qm.actions()) {
-                if (id != 0 && !a->isSeparator() && a->isEnabled() && a->data().toInt() == id) {
-                    a->trigger();
-                    break;
-                }
-            }
-            qm.close();
+        QPointer<QMenu> shown(&qm);
+        QTimer::singleShot(0, &qm, [shown, menu]() {
+            guarded([&] { popupHook(menu); });
+            if (shown && shown->isVisible()) shown->close();
         });
     }
     enterModal();

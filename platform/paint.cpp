@@ -902,9 +902,8 @@ bool getBitmapBits(HBITMAP bitmap, std::uint32_t* pixels) {
 
 // ---------------------------------------------------------------- device contexts of list lines
 
-namespace {
 // One font object per host font that a control is drawn in, made the first
-// time a line of such a control is drawn and kept for the run.
+// time it is asked for and kept for the run.
 HFONT fontOfControl(const QFont& font) {
     static std::map<QString, FontObject*> made;
     FontObject*& fo = made[font.key()];
@@ -915,7 +914,6 @@ HFONT fontOfControl(const QFont& font) {
     }
     return fo;
 }
-}  // namespace
 
 HDC createItemDC(HWND control, const QRect& clip, const QFont& font) {
     if (!isWindow(control)) return nullptr;

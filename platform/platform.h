@@ -34,9 +34,11 @@
 //    headless.
 //  - Window extra bytes: every 4 bytes of a class's extra space hold one
 //    pointer-sized value (setWindowLong/getWindowLong take the byte offset).
-//  - Window rectangles of top-level windows are their client-side geometry:
-//    the frame and caption belong to the host's window manager, so the
-//    frame and caption metrics are 0.
+//  - Window rectangles of top-level windows start at the corner of the
+//    frame the host's window manager draws and have the size within it:
+//    the frame and caption belong to the window manager, so the frame and
+//    caption metrics are 0.  A window made at the default position is
+//    placed by the window manager.
 //  - Clipboard text uses the classic "\r\n" line ends on this side; the
 //    host's clipboard gets "\n".
 //  - Text is in the ANSI character set (Latin-1).  Control codes 1..31 and
@@ -122,7 +124,7 @@ enum : unsigned {
     WM_ACTIVATE = 0x0006, WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008, WM_ENABLE = 0x000A,
     WM_SETTEXT = 0x000C, WM_GETTEXT = 0x000D, WM_GETTEXTLENGTH = 0x000E, WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010, WM_ERASEBKGND = 0x0014, WM_SYSCOLORCHANGE = 0x0015,
-    WM_GETMINMAXINFO = 0x0024,
+    WM_GETMINMAXINFO = 0x0024, WM_GETFONT = 0x0031,
     WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102,
     WM_INITDIALOG = 0x0110, WM_COMMAND = 0x0111, WM_TIMER = 0x0113,
     WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115, WM_INITMENU = 0x0116, WM_INITMENUPOPUP = 0x0117,
@@ -170,6 +172,20 @@ constexpr int MENU_CLOSED = 0xFFFF;
 
 struct MinMaxInfo {
     Point reserved, maxSize, maxPosition, minTrackSize, maxTrackSize;
+};
+
+// Tool tips, a message of this layer's own: when the pointer comes to rest
+// on a window's client area, its procedure is sent WM_GETTOOLTIP with
+// lParam a ToolTip holding the pointer's client position.  A procedure that
+// has a tip there writes its text and the part of the client area it
+// belongs to (the tip goes when the pointer leaves that part) and answers
+// 1; the default procedure answers 0, no tip.
+constexpr unsigned WM_GETTOOLTIP = 0x03FF;
+constexpr int TOOLTIP_LENGTH = 255;
+struct ToolTip {
+    Point at;
+    char text[TOOLTIP_LENGTH + 1] = "";
+    Rect area;
 };
 
 // ---------------------------------------------------------------- start-up
@@ -234,7 +250,14 @@ bool isWindow(HWND hwnd);
 HWND getParent(HWND hwnd);
 void showWindow(HWND hwnd, int how);
 void updateWindow(HWND hwnd);
+// A top-level window's position is its frame's top-left corner, where the
+// host's window manager draws the caption; its size is without that frame
+// (whose metrics are 0).
 void moveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);
+void resizeWindow(HWND hwnd, int width, int height);  // where it is
+// The whole of a top-level window as the window manager shows it, frame
+// and caption included, in screen coordinates.
+bool getFrameRect(HWND hwnd, Rect* rect);
 void getClientRect(HWND hwnd, Rect* rect);
 void getWindowRect(HWND hwnd, Rect* rect);  // screen coordinates
 void clientToScreen(HWND hwnd, Point* p);
@@ -268,6 +291,67 @@ int getSystemMetrics(int index);
 // by its text (a letter such as the one of 0xD2).
 enum { HOST_SHIFT = 1, HOST_CONTROL = 2, HOST_KEYPAD = 4 };
 void simulateKeyPress(HWND hwnd, int virtualKey, unsigned hostModifiers, const char* text, int length);
+
+// ---------------------------------------------------------------- a user's input (tests)
+
+// A person's mouse and keys for the tests, given to the host's widgets as
+// real events (the library tarn_user_input, which only the tests link):
+// the host's controls, menus and scroll bars and the translation into
+// messages react as they do to a person.  Positions are client positions
+// of the window (for a dialog control, of the control itself).
+enum { USER_SHIFT = 1, USER_CONTROL = 2, USER_ALT = 4, USER_KEYPAD = 8 };
+enum UserButton { USER_LEFT, USER_RIGHT };
+void userMouseDown(HWND hwnd, int x, int y, UserButton button = USER_LEFT, unsigned modifiers = 0);
+void userMouseUp(HWND hwnd, int x, int y, UserButton button = USER_LEFT, unsigned modifiers = 0);
+void userMouseMove(HWND hwnd, int x, int y);  // with the buttons held as they are
+void userClick(HWND hwnd, int x, int y, UserButton button = USER_LEFT, unsigned modifiers = 0);
+void userDoubleClick(HWND hwnd, int x, int y);
+// A key pressed and released (or only pressed, only released) on the
+// window (nullptr: on whatever has the keyboard focus), with the text the
+// host gives it.
+void userKey(HWND hwnd, int virtualKey, unsigned modifiers = 0);
+void userKeyDown(HWND hwnd, int virtualKey, unsigned modifiers = 0);
+void userKeyUp(HWND hwnd, int virtualKey, unsigned modifiers = 0);
+// Each character typed on its key (Latin-1; "\n" is Return).
+void userType(HWND hwnd, const char* text);
+// The forms in which hosts deliver Ctrl+Break.
+enum HostBreakForm { HOST_CANCEL_KEY, HOST_CONTROL_PAUSE, HOST_BREAK_KEYSYM, HOST_CONTROL_BREAK_KEYSYM };
+void userPressBreak(HWND hwnd, HostBreakForm form);
+// The keyboard focus moved to the window as a click there would move it.
+void userFocus(HWND hwnd);
+// Dialog controls: a click on a button or check box, on a list's row or a
+// double-click there (the row scrolled into view first); an edit field's
+// text selected and typed over.  False when there is no such control.
+bool userClickControl(HWND dialog, int id);
+bool userClickListRow(HWND dialog, int id, int row);
+bool userDoubleClickListRow(HWND dialog, int id, int row);
+bool userReplaceText(HWND dialog, int id, const char* text);
+// A click on a part of a window's scroll bar, or its thumb dragged to
+// where the position lies.  False when the bar is not shown.
+enum UserScrollPart { USER_LINE_UP, USER_LINE_DOWN, USER_PAGE_UP, USER_PAGE_DOWN };
+bool userScroll(HWND hwnd, int bar, UserScrollPart part);
+bool userDragThumb(HWND hwnd, int bar, int position);
+// Menus: the command chosen with the mouse from the window's menu bar, or
+// from the pop-up menu open now (0: a click beside it closes it).  False
+// when there is no such enabled item.  userOpenMenuItems lists the items of
+// the open pop-up, one a line, greyed ones marked " (greyed)".
+bool userChooseMenuItem(HWND hwnd, int command);
+bool userChoosePopupItem(int command);
+// The menu bar's pop-up at the position opened by a click on its title;
+// the pointer resting on an item of the open pop-up; Escape closing it.
+bool userOpenMenu(HWND hwnd, int position);
+bool userHoverPopupItem(int command);
+bool userCloseMenu();
+int userOpenMenuItems(char* buffer, int size);
+// The window manager's close button of the window's top-level window.
+void userCloseWindow(HWND hwnd);
+// The pointer moved to the position and left resting there: the tool tip
+// the host then shows, if any, into `toolTip`.
+bool userHover(HWND hwnd, int x, int y, char* toolTip, int size);
+// Where a dialog's static text is drawn, in screen coordinates: the text
+// control found by its text as the dialog gives it ("&" included).  False
+// when the dialog has no such control.
+bool shownTextRect(HWND dialog, const char* text, Rect* where);
 
 // Keyboard and pointer state.
 short getKeyState(int virtualKey);  // negative while the key is down
@@ -460,11 +544,11 @@ void drawMenuBar(HWND hwnd);
 // Shows the pop-up at (x, y) in screen coordinates and tracks it; the owner
 // gets WM_INITMENU first and the chosen command as a posted WM_COMMAND.
 bool trackPopupMenu(HMENU menu, unsigned flags, int x, int y, HWND owner);
-// Chooses from tracked pop-up menus instead of the user (tests): with a hook
-// set, trackPopupMenu shows the menu even headless and, once it is up, asks
-// the hook for the command to choose; 0 closes the menu without a choice.
-// nullptr restores the user's choice.
-using PopupMenuHook = int (*)(HMENU menu);
+// Tests: with a hook set, trackPopupMenu shows the menu even headless and,
+// once it is up, calls the hook, which acts on it as the user would
+// (userChoosePopupItem); a menu the hook leaves open is closed without a
+// choice.  nullptr: the menu is the user's alone.
+using PopupMenuHook = void (*)(HMENU menu);
 void setPopupMenuHook(PopupMenuHook hook);
 
 constexpr unsigned char FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10;
@@ -533,7 +617,8 @@ struct DialogTemplate {
     const DialogItem* items = nullptr;
     int itemCount = 0;
 };
-// Control messages and notifications.
+// Control messages and notifications.  WM_GETFONT answers the font a
+// control is drawn in, for measuring its texts (do not delete it).
 enum : unsigned {
     BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1,
     EM_LIMITTEXT = 0x00C5,
@@ -639,6 +724,9 @@ struct OpenFileName {
     int fileSize = 0;
     const char* initialDir = nullptr;
     const char* title = nullptr;
+    // While the hook runs: the filters as the dialog shows them, ";;"
+    // between them.
+    const char* shownFilters = nullptr;
 };
 bool getOpenFileName(OpenFileName* ofn);
 // Answers file-open dialogs instead of showing them (tests): the hook fills

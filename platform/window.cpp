@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cstdio>
@@ -37,6 +39,7 @@ namespace {
 constexpr int DEFAULT_WIDTH = 640;
 constexpr int DEFAULT_HEIGHT = 480;
 constexpr const char* WINDOW_PROPERTY = "tarnWindow";
+constexpr quint32 X11_BREAK_KEYSYM = 0xff6b;  // XK_Break
 
 struct State {
     QApplication* app = nullptr;
@@ -112,14 +115,23 @@ int virtualKeyOf(const QKeyEvent* e, bool* extended) {
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
+    // Ctrl+Break, in each form the hosts give it: the cancel key, Pause
+    // with Ctrl held, and X11's Break keysym, for which Qt has no key and
+    // gives only the keysym (with Ctrl or, on keyboards with a Break key of
+    // its own, without).
     case Qt::Key_Cancel: *extended = true; return VK_CANCEL;
     case Qt::Key_Pause:
-        // Ctrl+Break arrives as Pause with Ctrl held on most keyboards.
         if (e->modifiers() & Qt::ControlModifier) {
             *extended = true;
             return VK_CANCEL;
         }
         return VK_PAUSE;
+    case 0:
+        if (e->nativeVirtualKey() == X11_BREAK_KEYSYM) {
+            *extended = true;
+            return VK_CANCEL;
+        }
+        break;
     default: break;
     }
     const QString t = e->text();
@@ -156,6 +168,17 @@ int ansiOfKeyText(QChar ch) {
     return a.size() == 1 && a[0] != '?' ? static_cast<unsigned char>(a[0]) : 0;
 }
 
+// Alt with a key (or alone) and without Ctrl, in a window whose top-level
+// window has a menu bar.  Ctrl+Alt is left alone: on many layouts it is
+// AltGr, which types characters.
+bool isMenuKey(const QKeyEvent* e, HWND w) {
+    const Qt::KeyboardModifiers held = e->modifiers() & ~Qt::KeypadModifier;
+    if (!(held & Qt::AltModifier) || (held & Qt::ControlModifier)) return false;
+    HWND top = w;
+    while (top->parent) top = top->parent;
+    return top->menuBar != nullptr && top->menuBar->isVisible();
+}
+
 LPARAM keyData(bool extended, bool repeat) {
     LPARAM data = 1;
     if (extended) data |= KF_EXTENDED;
@@ -170,8 +193,14 @@ void setScrollBarShown(HWND w, int which, bool shown);
 // An owned window stays above its owner's top-level window and, like a
 // window the classic system lets its owner's modal dialog open, takes input
 // while that dialog runs: the host counts it as belonging to the owner.
-void keepAboveOwner(HWND w, HWND owner) {
-    HWND top = owner;
+// Done as the window is first shown: its host window is made then, after it
+// has been put where it belongs, and so the window manager places its frame
+// there (a host window made earlier takes the position for its inside, and
+// the frame would go as far up and left as it is thick).
+void keepAboveOwner(HWND w) {
+    const QVariant v = w->frame->property("tarnOwner");
+    HWND top = v.isValid() ? reinterpret_cast<HWND>(v.toULongLong()) : nullptr;
+    if (!isWindow(top)) return;
     while (top->parent) top = top->parent;
     top->frame->winId();
     w->frame->winId();
@@ -307,7 +336,29 @@ ClientWidget::ClientWidget(HWND w, QWidget* parent) : QWidget(parent), window(w)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+// The window's tip for where the pointer rests, or none.
+void showToolTip(ClientWidget* client, HWND window, const QHelpEvent* e) {
+    ToolTip tip;
+    tip.at = {e->pos().x(), e->pos().y()};
+    LRESULT answered = 0;
+    guarded([&] { answered = sendMessage(window, WM_GETTOOLTIP, 0, reinterpret_cast<LPARAM>(&tip)); });
+    tip.text[TOOLTIP_LENGTH] = '\0';
+    if (!answered || !tip.text[0]) {
+        QToolTip::hideText();
+        return;
+    }
+    const Rect& a = tip.area;
+    QToolTip::showText(e->globalPos(), ansiToQt(tip.text, static_cast<int>(std::strlen(tip.text))), client,
+                       QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
+}
+}  // namespace
+
 bool ClientWidget::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        if (!window->destroyed) showToolTip(this, window, static_cast<QHelpEvent*>(e));
+        return true;
+    }
     if (e->type() == state.postedType) {
         auto* m = static_cast<PostedMessage*>(e);
         if (!window->destroyed) dispatchFromQt(window, m->message, m->wParam, m->lParam, false);
@@ -319,7 +370,14 @@ bool ClientWidget::event(QEvent* e) {
         return true;
     }
     if (e->type() == QEvent::ShortcutOverride) {
-        e->accept();  // keys go to the window procedure before any Qt shortcut
+        // Keys go to the window procedure before any Qt shortcut, but for
+        // the menu keys of a window with a menu bar: Alt+letter opens the
+        // menu whose letter is underlined and a lone Alt steps into the bar.
+        if (isMenuKey(static_cast<QKeyEvent*>(e), window)) {
+            e->ignore();
+            return false;
+        }
+        e->accept();
         return true;
     }
     return QWidget::event(e);
@@ -350,7 +408,8 @@ void ClientWidget::keyPressEvent(QKeyEvent* e) {
             sendMessage(window, WM_KEYDOWN, static_cast<WPARAM>(vk), data);
         });
     }
-    if (swallowed || window->destroyed || vk == VK_DELETE) return;
+    // A menu key types nothing (Qt's menu bar has it, when it has the letter).
+    if (swallowed || window->destroyed || vk == VK_DELETE || isMenuKey(e, window)) return;
     // The characters the key produces, in the ANSI character set.  They
     // never carry the extended flag: on a character message that flag would
     // make the keypad's Enter an editing key instead of Enter.
@@ -375,8 +434,7 @@ void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
     dispatchFromQt(window, WM_KEYUP, static_cast<WPARAM>(vk), keyData(extended, false) | (LPARAM(3) << 30), true);
 }
 
-namespace {
-// The host's key for a virtual-key code, for simulated key presses.
+// The host's key for a virtual-key code, for keys given as a user's.
 int hostKeyOf(int vk) {
     if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
     if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
@@ -388,12 +446,12 @@ int hostKeyOf(int vk) {
         {VK_DELETE, Qt::Key_Delete}, {VK_RETURN, Qt::Key_Return}, {VK_BACK, Qt::Key_Backspace},
         {VK_TAB, Qt::Key_Tab},       {VK_ESCAPE, Qt::Key_Escape}, {VK_SPACE, Qt::Key_Space},
         {VK_SHIFT, Qt::Key_Shift},   {VK_CONTROL, Qt::Key_Control}, {VK_CANCEL, Qt::Key_Cancel},
+        {VK_MENU, Qt::Key_Alt},      {VK_PAUSE, Qt::Key_Pause},
     };
     for (const auto& [virtualKey, key] : keys)
         if (virtualKey == vk) return key;
     return Qt::Key_unknown;
 }
-}  // namespace
 
 void simulateKeyPress(HWND hwnd, int virtualKey, unsigned hostModifiers, const char* text, int length) {
     if (!isWindow(hwnd)) return;
@@ -637,10 +695,7 @@ HWND createWindow(const char* className, const char* title, std::uint32_t style,
     if (!w->parent) {
         w->frame->setWindowTitle(QString::fromLatin1(w->title.c_str()));
         applyIcon(w, cls->wc.icon);
-        if (parent) {
-            w->frame->setProperty("tarnOwner", QVariant::fromValue(reinterpret_cast<qulonglong>(parent)));
-            keepAboveOwner(w, parent);
-        }
+        if (parent) w->frame->setProperty("tarnOwner", QVariant::fromValue(reinterpret_cast<qulonglong>(parent)));
     }
     if (style & WS_VSCROLL) makeScrollBar(w, SB_VERT);
     if (style & WS_HSCROLL) makeScrollBar(w, SB_HORZ);
@@ -657,12 +712,18 @@ HWND createWindow(const char* className, const char* title, std::uint32_t style,
             buildMenuBar(w);
         }
     }
-    if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) {
         width = DEFAULT_WIDTH;
         height = DEFAULT_HEIGHT;
     }
-    w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    // A top-level window at the default position is placed by the host's
+    // window manager; otherwise its frame goes where it is asked to be.
+    if (x == CW_USEDEFAULT) {
+        w->frame->resize(std::max(width, 0), std::max(height, 0));
+    } else {
+        w->frame->resize(std::max(width, 0), std::max(height, 0));
+        w->frame->move(x, y);
+    }
     // The picture exists from the start, so WM_CREATE can already draw.
     w->clientWidth = -1;
     w->picture = QImage(1, 1, QImage::Format_RGB32);
@@ -733,6 +794,7 @@ void showWindow(HWND hwnd, int how) {
                                         std::min(mmi.maxTrackSize.y, QWIDGETSIZE_MAX));
         if (mmi.minTrackSize.x > 0 || mmi.minTrackSize.y > 0)
             hwnd->frame->setMinimumSize(std::max(mmi.minTrackSize.x, 0), std::max(mmi.minTrackSize.y, 0));
+        keepAboveOwner(hwnd);
         if (how == SW_SHOWMAXIMIZED)
             hwnd->frame->showMaximized();
         else if (how == SW_SHOWMINIMIZED)
@@ -759,7 +821,9 @@ void updateWindow(HWND hwnd) {
 
 void moveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     if (!isWindow(hwnd)) return;
-    hwnd->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    // A top-level window's position is its frame's, as getWindowRect gives it.
+    hwnd->frame->resize(std::max(width, 0), std::max(height, 0));
+    hwnd->frame->move(x, y);
     layoutWindow(hwnd);
     if (repaint) invalidateRect(hwnd, nullptr, true);
 }
@@ -774,8 +838,24 @@ void getClientRect(HWND hwnd, Rect* rect) {
 void getWindowRect(HWND hwnd, Rect* rect) {
     *rect = Rect{};
     if (!isWindow(hwnd)) return;
-    QPoint p = hwnd->frame->mapToGlobal(QPoint(0, 0));
+    // A top-level window's rectangle starts at its frame's corner, where
+    // moveWindow puts it again.
+    QPoint p = hwnd->parent ? hwnd->frame->mapToGlobal(QPoint(0, 0)) : hwnd->frame->frameGeometry().topLeft();
     *rect = {p.x(), p.y(), p.x() + hwnd->frame->width(), p.y() + hwnd->frame->height()};
+}
+
+void resizeWindow(HWND hwnd, int width, int height) {
+    if (!isWindow(hwnd)) return;
+    hwnd->frame->resize(std::max(width, 0), std::max(height, 0));
+    layoutWindow(hwnd);
+}
+
+bool getFrameRect(HWND hwnd, Rect* rect) {
+    *rect = Rect{};
+    if (!isWindow(hwnd) || hwnd->parent) return false;
+    const QRect f = hwnd->frame->frameGeometry();
+    *rect = {f.left(), f.top(), f.right() + 1, f.bottom() + 1};
+    return true;
 }
 
 void clientToScreen(HWND hwnd, Point* p) {

@@ -45,7 +45,8 @@ LRESULT driverProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
             step(run.dialog);
             postMessage(hwnd, WM_STEP, 0, 0);
         } else {
-            sendMessage(run.dialog, WM_COMMAND, makeWParam(IDOK, BN_CLICKED), 0);
+            // "C&lose", as the user closes it.
+            userClickControl(run.dialog, IDOK);
         }
         return 0;
     }
@@ -189,21 +190,21 @@ void BrowserTest::browse(void (*open)(HWND owner), std::vector<Step> steps) {
     EXPECT_EQ(run.next, run.steps.size()) << "not every step ran";
 }
 
-void BrowserTest::command(HWND dialog, int id, int code) {
-    sendMessage(dialog, WM_COMMAND, makeWParam(id, code), reinterpret_cast<LPARAM>(getDlgItem(dialog, id)));
+void BrowserTest::command(HWND dialog, int id) {
+    EXPECT_TRUE(userClickControl(dialog, id)) << "no control " << id << " to click";
 }
 
 void BrowserTest::select(HWND dialog, int list, int row) {
-    sendDlgItemMessage(dialog, list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    command(dialog, list, LBN_SELCHANGE);
+    EXPECT_TRUE(userClickListRow(dialog, list, row)) << "no row " << row << " of list " << list << " to click";
 }
 
 void BrowserTest::doubleClick(HWND dialog, int list, int row) {
-    select(dialog, list, row);
-    command(dialog, list, LBN_DBLCLK);
+    EXPECT_TRUE(userDoubleClickListRow(dialog, list, row)) << "no row " << row << " of list " << list << " to click";
 }
 
-void BrowserTest::type(HWND dialog, int field, const char* text) { setDlgItemText(dialog, field, text); }
+void BrowserTest::type(HWND dialog, int field, const char* text) {
+    EXPECT_TRUE(userReplaceText(dialog, field, text)) << "no field " << field << " to type into";
+}
 
 int BrowserTest::count(HWND dialog, int list) {
     return static_cast<int>(sendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0));

@@ -32,9 +32,10 @@ public:
     using Step = std::function<void(platform::HWND dialog)>;
     void browse(void (*open)(platform::HWND owner), std::vector<Step> steps);
 
-    // What a user's actions send.
-    static void command(platform::HWND dialog, int id, int code = platform::BN_CLICKED);
-    static void select(platform::HWND dialog, int list, int row);  // and the notification
+    // A user's clicks on a button, on a list's row (once or twice) and
+    // the text typed over a field's.
+    static void command(platform::HWND dialog, int id);
+    static void select(platform::HWND dialog, int list, int row);
     static void doubleClick(platform::HWND dialog, int list, int row);
     static void type(platform::HWND dialog, int field, const char* text);
 

@@ -173,9 +173,9 @@ TEST_F(BrowserTest, ClassBrowserHierarchyButtonOpensTheWindowWhileTheBrowserIsOp
         EXPECT_EQ(classHierarchyBoxes().size(), static_cast<size_t>(storage::classHwm() - storage::CLASS_BASE));
         // It can be worked while the modal browser runs.
         const HierarchyBox first = classHierarchyBoxes()[0];
-        sendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(first.box.left + 2, first.box.top + 2));
-        sendMessage(w, WM_MOUSEMOVE, MK_LBUTTON, makeLParam(30, 40));
-        sendMessage(w, WM_LBUTTONUP, 0, makeLParam(30, 40));
+        userMouseDown(w, first.box.left + 2, first.box.top + 2);
+        userMouseMove(w, 30, 40);
+        userMouseUp(w, 30, 40);
         EXPECT_EQ(classHierarchyBoxes()[0].box.left, 30);
     }});
     // The window outlives the browser that opened it.
@@ -196,11 +196,25 @@ TEST_F(BrowserTest, NameBrowserListsTheNamesAsNamesDoesInColumns) {
         for (int row = 0; row < count(d, ID_MAIN_LIST); ++row) EXPECT_EQ(text(d, ID_MAIN_LIST, row), expected[row]);
         EXPECT_NE(rowOfText(d, ID_MAIN_LIST, "scale"), -1);
         EXPECT_NE(rowOfText(d, ID_MAIN_LIST, "<+>"), -1);
-        // Columns of 100 pixels, filled from the top.
+        // Columns filled from the top, at least 100 pixels wide and wide
+        // enough for the widest name after its picture.
         const Rect first = lineBox(d, ID_MAIN_LIST, 0), second = lineBox(d, ID_MAIN_LIST, 1);
-        EXPECT_EQ(first.right - first.left, 100);
+        const int column = first.right - first.left;
+        EXPECT_GE(column, 100);
         EXPECT_EQ(second.left, first.left);
         EXPECT_EQ(second.top, first.bottom);
+        HWND list = getDlgItem(d, ID_MAIN_LIST);
+        HDC hdc = getDC(list);
+        selectFont(hdc, reinterpret_cast<HFONT>(sendMessage(list, WM_GETFONT, 0, 0)));
+        std::string widest;
+        int widestExtent = 0;
+        for (const std::string& name : expected)
+            if (const int cx = getTextExtent(hdc, name.data(), static_cast<int>(name.size())).cx; cx > widestExtent) {
+                widest = name;
+                widestExtent = cx;
+            }
+        releaseDC(list, hdc);
+        EXPECT_LE(21 + widestExtent, column) << widest << " is cut";
         // The first name is selected and its notes shown.
         EXPECT_EQ(selection(d, ID_MAIN_LIST), 0);
         EXPECT_EQ(count(d, ID_NAME_NOTES), 1);
@@ -230,7 +244,7 @@ TEST_F(BrowserTest, NameBrowserNotesGiveTheKindTypeFileAndLine) {
         for (const auto& [name, picture] : std::vector<std::pair<const char*, const char*>>{
                  {"Box", DATACONS_BITMAP}, {"width", SELECTOR_BITMAP}, {"volume", MEMBER_BITMAP}, {"scale", NAME_BITMAP}}) {
             const int r = rowOfText(d, ID_MAIN_LIST, name);
-            sendDlgItemMessage(d, ID_MAIN_LIST, LB_SETCURSEL, static_cast<WPARAM>(r), 0);
+            select(d, ID_MAIN_LIST, r);
             EXPECT_EQ(linePixel(d, ID_MAIN_LIST, r, 4 + TILE_X, TILE_Y), tile(picture)) << name;
         }
     }});
@@ -378,7 +392,7 @@ TEST_F(EmptyTablesTest, BrowsersOpenOnEmptyTablesAndTheirButtonsDoNothingHarmful
         EXPECT_EQ(count(d, ID_INSTANCES), 0);
         EXPECT_EQ(count(d, ID_MEMBERS), 0);
         for (int id : {ID_EDIT_CLASS, ID_EDIT_INSTANCE}) command(d, id);
-        doubleClick(d, ID_MAIN_LIST, 0);
+        userDoubleClick(getDlgItem(d, ID_MAIN_LIST), 10, 10);  // in the empty list
         updateWindow(d);
     }});
     browse(browseNames, {[&](HWND d) {

@@ -6,11 +6,13 @@ using namespace platform;
 
 std::vector<std::string> ConsoleTest::boxes;
 std::vector<int> ConsoleTest::commands;
-std::vector<Msg> ConsoleTest::script;
+std::vector<ConsoleTest::Action> ConsoleTest::script;
 
 constexpr int SCRIPT_TIMER = 1;
 
 namespace {
+
+HWND scriptConsole = nullptr;  // the console play's actions wait for
 
 LRESULT frameProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
@@ -19,10 +21,11 @@ LRESULT frameProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == WM_TIMER && wParam == SCRIPT_TIMER) {
         auto& script = ConsoleTest::script;
-        if (!script.empty() && console::consoleStateOf(script.front().hwnd)->keyCount == 0) {
-            Msg m = script.front();
+        const console::ConsoleState* s = console::consoleStateOf(scriptConsole);
+        if (!script.empty() && s && s->keyCount == 0 && s->lineInputActive) {
+            ConsoleTest::Action act = script.front();
             script.erase(script.begin());
-            sendMessage(m.hwnd, m.message, m.wParam, m.lParam);
+            act();
         }
         if (script.empty()) killTimer(hwnd, SCRIPT_TIMER);
         return 0;
@@ -62,6 +65,7 @@ void ConsoleTest::SetUp() {
     ASSERT_NE(frame, nullptr);
     console = console::createTextWindow(frame, 0, 0, 80, 25, font, nullptr);
     ASSERT_NE(console, nullptr);
+    scriptConsole = console;
     // Wide enough for all 80 columns beside the vertical bar, so that the
     // horizontal bar hides and exactly 25 rows show.
     Rect r;
@@ -126,24 +130,21 @@ bool ConsoleTest::cellIsBlank(int column, int row) {
     return true;
 }
 
-void ConsoleTest::keyDown(int vk, bool extended) {
-    sendMessage(console, WM_KEYDOWN, static_cast<WPARAM>(vk), 1 | (extended ? KF_EXTENDED : 0));
-}
-
-void ConsoleTest::keyUp(int vk) { sendMessage(console, WM_KEYUP, static_cast<WPARAM>(vk), 1); }
-
-void ConsoleTest::sendChar(int c, bool extended) {
-    sendMessage(console, WM_CHAR, static_cast<WPARAM>(c), 1 | (extended ? KF_EXTENDED : 0));
-}
-
-LPARAM ConsoleTest::cellPoint(int column, int row) {
+Point ConsoleTest::cellPoint(int column, int row) {
     Rect b = cellBox(column, row);
-    return makeLParam(b.left + 1, b.top + 1);
+    return {b.left + 1, b.top + 1};
 }
 
 void ConsoleTest::clickAt(int column, int row) {
-    sendMessage(console, WM_LBUTTONDOWN, MK_LBUTTON, cellPoint(column, row));
-    sendMessage(console, WM_LBUTTONUP, 0, cellPoint(column, row));
+    const Point p = cellPoint(column, row);
+    userClick(console, p.x, p.y);
+}
+
+void ConsoleTest::dragOver(int fromColumn, int fromRow, int toColumn, int toRow) {
+    const Point from = cellPoint(fromColumn, fromRow), to = cellPoint(toColumn, toRow);
+    userMouseDown(console, from.x, from.y);
+    userMouseMove(console, to.x, to.y);
+    userMouseUp(console, to.x, to.y);
 }
 
 std::string ConsoleTest::readLine(const char* initial) {
@@ -153,15 +154,22 @@ std::string ConsoleTest::readLine(const char* initial) {
     return buffer;
 }
 
-void ConsoleTest::play(const std::vector<Msg>& messages) {
-    script = messages;
+void ConsoleTest::play(const std::vector<Action>& actions) {
+    script = actions;
     setTimer(frame, SCRIPT_TIMER, 1);
 }
 
-std::vector<Msg> ConsoleTest::chars(const char* text) {
-    std::vector<Msg> r;
-    for (const char* p = text; *p; ++p) r.push_back(message(WM_CHAR, static_cast<unsigned char>(*p), 1));
-    return r;
+ConsoleTest::Action ConsoleTest::typing(const char* text) {
+    const std::string t = text;
+    return [this, t] { typeKeys(t.c_str()); };
+}
+
+ConsoleTest::Action ConsoleTest::pressing(int vk, unsigned modifiers) {
+    return [this, vk, modifiers] { key(vk, modifiers); };
+}
+
+ConsoleTest::Action ConsoleTest::dragging(int fromColumn, int fromRow, int toColumn, int toRow) {
+    return [=, this] { dragOver(fromColumn, fromRow, toColumn, toRow); };
 }
 
 std::string ConsoleTest::clipboard() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "platform/platform.h"
 
 class ConsoleTest : public ::testing::Test {
+public:
+    using Action = std::function<void()>;
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -31,21 +35,30 @@ protected:
     bool cellHasColour(int column, int row, platform::COLORREF colour);
     bool cellIsBlank(int column, int row);
 
-    // Input.
-    void keyDown(int vk, bool extended = false);
-    void keyUp(int vk);
-    void sendChar(int c, bool extended = false);
+    // A user's input: keys pressed (and released) on the console, the
+    // characters typed on their keys, clicks and drags on its cells.
+    void keyDown(int vk, unsigned modifiers = 0) { platform::userKeyDown(console, vk, modifiers); }
+    void keyUp(int vk, unsigned modifiers = 0) { platform::userKeyUp(console, vk, modifiers); }
+    void key(int vk, unsigned modifiers = 0) { platform::userKey(console, vk, modifiers); }
+    void typeKeys(const char* text) { platform::userType(console, text); }
     void clickAt(int column, int row);  // button down and up on a cell of the view
-    platform::LPARAM cellPoint(int column, int row);
+    void dragOver(int fromColumn, int fromRow, int toColumn, int toRow);
+    platform::Point cellPoint(int column, int row);
     void pump() { platform::pumpMessages(); }
-    // Runs the line editor on keys already queued (their last one Enter).
+    // Runs the line editor on keys already typed (their last one Enter).
     std::string readLine(const char* initial = "");
-    // Feeds messages to the console one at a time, each only once the line
-    // editor has taken the keys before it, as a user's would arrive.
-    void play(const std::vector<platform::Msg>& messages);
-    platform::Msg message(unsigned m, platform::WPARAM w = 0, platform::LPARAM l = 0) { return {console, m, w, l}; }
-    platform::Msg greyKey(int vk) { return message(platform::WM_KEYDOWN, vk, 1 | platform::KF_EXTENDED); }
-    std::vector<platform::Msg> chars(const char* text);
+    // A user's actions done one at a time while the line editor runs, each
+    // only once it has taken the keys before it, as a person's would come.
+    void play(const std::vector<Action>& actions);
+    Action typing(const char* text);
+    Action pressing(int vk, unsigned modifiers = 0);
+    Action dragging(int fromColumn, int fromRow, int toColumn, int toRow);
+    // The clipboard keys: Ctrl+Insert copies, Shift+Insert pastes,
+    // Shift+Delete cuts and Ctrl+Delete clears.
+    Action copying() { return pressing(platform::VK_INSERT, platform::USER_CONTROL); }
+    Action pasting() { return pressing(platform::VK_INSERT, platform::USER_SHIFT); }
+    Action cutting() { return pressing(platform::VK_DELETE, platform::USER_SHIFT); }
+    Action clearing() { return pressing(platform::VK_DELETE, platform::USER_CONTROL); }
 
     std::string clipboard();
     void setClipboard(const char* text);
@@ -57,5 +70,5 @@ protected:
 public:
     static std::vector<std::string> boxes;      // texts of message boxes shown
     static std::vector<int> commands;           // WM_COMMAND ids the frame got
-    static std::vector<platform::Msg> script;   // what play has still to send
+    static std::vector<Action> script;          // what play has still to do
 };

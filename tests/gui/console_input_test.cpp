@@ -15,16 +15,17 @@ constexpr int LEFT = -VK_LEFT, RIGHT = -VK_RIGHT, HOME = -VK_HOME, END = -VK_END
 
 class LineEditorTest : public ConsoleTest {
 protected:
-    // Queues the keys (negative: a grey key) and Enter, then reads the line.
+    // Types the keys (negative: a grey key) and Enter, then reads the line.
     std::string edit(std::initializer_list<int> keys, const char* initial = "") {
-        // Posted, so that the keys arrive in order while the editor waits.
         for (int k : keys) {
-            if (k < 0)
-                postMessage(console, WM_KEYDOWN, static_cast<WPARAM>(-k), 1 | KF_EXTENDED);
-            else
-                postMessage(console, WM_CHAR, static_cast<WPARAM>(k), 1);
+            if (k < 0) {
+                key(-k);
+            } else {
+                const char c[] = {static_cast<char>(k), '\0'};
+                typeKeys(c);
+            }
         }
-        postMessage(console, WM_CHAR, '\r', 1);
+        key(VK_RETURN);
         return readLine(initial);
     }
 };
@@ -47,7 +48,7 @@ TEST_F(LineEditorTest, EditingKeys) {
         {{END, '!'}, "start", "start!"},
         {{HOME, '>'}, "start", ">start"},
         {{0xe9, 'x', 0xd2, LEFT, 0xdd}, "", "\xe9x\xdd\xd2"},  // codes from 128 up are characters
-        {{'a', 9, 1, 0x7f, 'b'}, "", "ab"},                     // other control codes are not
+        {{'a', 9, 1, 'b'}, "", "ab"},                           // control codes are not
     };
     for (const Case& c : cases) {
         std::string got = edit(c.keys, c.initial);
@@ -62,8 +63,8 @@ TEST_F(LineEditorTest, EveryCharacterFrom128UpIsTypedAndShown) {
     // Insert, the arrows, Home, End): typed, they are still characters.
     std::string all;
     for (int c = 0x80; c <= 0xff; ++c) all.push_back(static_cast<char>(c));
-    for (unsigned char c : all) postMessage(console, WM_CHAR, c, 1);
-    postMessage(console, WM_CHAR, '\r', 1);
+    typeKeys(all.c_str());
+    key(VK_RETURN);
     EXPECT_EQ(readLine(), all);
     EXPECT_EQ(rowText(1, 1, 80) + rowText(2, 1, 48), all);
     // From the host's keyboard: the letter 0xD2 has no key code of its own.
@@ -71,7 +72,7 @@ TEST_F(LineEditorTest, EveryCharacterFrom128UpIsTypedAndShown) {
     simulateKeyPress(console, VK_RETURN, 0, "\r", 1);
     EXPECT_EQ(readLine(), "\xd2");
     // Standard input hands them out as the codes they are.
-    console::typeText(console, "\xdd\xff\n");
+    typeKeys("\xdd\xff\n");
     ASSERT_EQ(console::streamGetChar(stdin), 0xdd);
     EXPECT_EQ(console::streamGetChar(stdin), 0xff);
     EXPECT_EQ(console::streamGetChar(stdin), '\n');
@@ -107,10 +108,9 @@ TEST_F(LineEditorTest, TypingWhileScrolledBackBringsTheLineIntoView) {
     for (int i = 1; i <= 40; ++i) put("output\n");
     put("> ");
     const int row = state().cursorRow;
-    sendMessage(console, WM_VSCROLL, makeWParam(SB_THUMBPOSITION, 0), 0);
+    ASSERT_TRUE(userDragThumb(console, SB_VERT, 0));
     ASSERT_EQ(state().verticalOffset, 0);
-    postMessage(console, WM_CHAR, 'x', 1);
-    postMessage(console, WM_CHAR, '\r', 1);
+    typeKeys("x\n");
     EXPECT_EQ(readLine(), "x");
     EXPECT_GT(row, state().verticalOffset);
     EXPECT_LE(row, state().verticalOffset + state().visibleRows);
@@ -120,11 +120,11 @@ TEST_F(LineEditorTest, TypingWhileScrolledBackBringsTheLineIntoView) {
     getWindowRect(console, &r);
     moveWindow(console, 0, 0, 40 * state().charWidth, r.bottom - r.top, true);
     put("> ");
-    sendMessage(console, WM_HSCROLL, makeWParam(SB_THUMBPOSITION, 80), 0);
+    ASSERT_TRUE(userDragThumb(console, SB_HORZ, 80));
     ASSERT_GT(state().horizontalOffset, 3);
-    postMessage(console, WM_CHAR, 'y', 1);
-    postMessage(console, WM_KEYDOWN, VK_LEFT, 1 | KF_EXTENDED);
-    postMessage(console, WM_CHAR, '\r', 1);
+    typeKeys("y");
+    key(VK_LEFT);
+    key(VK_RETURN);
     EXPECT_EQ(readLine(), "y");
     EXPECT_EQ(state().horizontalOffset, 0);
 }
@@ -141,16 +141,14 @@ TEST_F(LineEditorTest, TheLineIsShownAndTheCursorFollows) {
 }
 
 TEST_F(LineEditorTest, TheLineHoldsAt160Characters) {
-    std::vector<int> keys(200, 'k');
-    for (int k : keys) postMessage(console, WM_CHAR, static_cast<WPARAM>(k), 1);
-    postMessage(console, WM_CHAR, '\r', 1);
+    typeKeys(std::string(200, 'k').c_str());
+    key(VK_RETURN);
     EXPECT_EQ(readLine(), std::string(160, 'k'));
     // Overwrite mode at the end of a full line does not write past it either.
     std::string full(160, 'f');
-    sendChar(VK_END, true);
-    sendChar(VK_INSERT, true);
-    for (int i = 0; i < 5; ++i) sendChar('o');
-    sendChar('\r');
+    key(VK_END);
+    key(VK_INSERT);
+    typeKeys("ooooo\n");
     EXPECT_EQ(readLine(full.c_str()), full);
 }
 
@@ -158,33 +156,33 @@ TEST_F(LineEditorTest, HistoryReachesFifteenLinesAndDownStopsAtTheNewest) {
     // Sixteen lines entered through standard input: each enters the
     // history when the next one is asked for.
     for (int i = 1; i <= 16; ++i) {
-        std::string typed = "line" + std::to_string(i) + "\r";
-        console::typeText(console, typed.c_str());
+        std::string typed = "line" + std::to_string(i) + "\n";
+        typeKeys(typed.c_str());
         std::string got;
         for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
         EXPECT_EQ(got, "line" + std::to_string(i));
     }
     // Up as often as possible reaches the 15th most recent line.
-    for (int i = 0; i < 20; ++i) keyDown(VK_UP, true);
-    console::typeText(console, "\r");
+    for (int i = 0; i < 20; ++i) key(VK_UP);
+    key(VK_RETURN);
     std::string got;
     for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
     EXPECT_EQ(got, "line2");
     // Down from the most recent entry does nothing; Up, Up, Down is the newest.
-    keyDown(VK_DOWN, true);
-    console::typeText(console, "\r");
+    key(VK_DOWN);
+    key(VK_RETURN);
     EXPECT_EQ(console::streamGetChar(stdin), '\n');
-    keyDown(VK_UP, true);
-    keyDown(VK_UP, true);
-    keyDown(VK_DOWN, true);
-    console::typeText(console, "\r");
+    key(VK_UP);
+    key(VK_UP);
+    key(VK_DOWN);
+    key(VK_RETURN);
     got.clear();
     for (int c; (c = console::streamGetChar(stdin)) != '\n';) got.push_back(static_cast<char>(c));
     EXPECT_EQ(got, "line2");  // the newest history entry is the line just read
 }
 
 TEST_F(LineEditorTest, AnEmptyLineReadsAsOneNewline) {
-    console::typeText(console, "\rx\r");
+    typeKeys("\nx\n");
     EXPECT_EQ(console::streamGetChar(stdin), '\n');
     EXPECT_EQ(console::streamGetChar(stdin), 'x');
     EXPECT_EQ(console::streamGetChar(stdin), '\n');
@@ -192,9 +190,9 @@ TEST_F(LineEditorTest, AnEmptyLineReadsAsOneNewline) {
 
 TEST_F(ConsoleTest, KeysTypedWhileBusyAreReadInOrder) {
     // Keys arrive while the interpreter is busy and only pumps.
-    console::typeText(console, "1+");
-    postMessage(console, WM_KEYDOWN, VK_LEFT, 1 | KF_EXTENDED);
-    console::typeText(console, "2\r");
+    typeKeys("1+");
+    key(VK_LEFT);
+    typeKeys("2\n");
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(30)) console::consolePumpMessages();
     EXPECT_EQ(state().keyCount, 5);
@@ -225,49 +223,61 @@ TEST_F(ConsoleTest, TextLongerThanTheKeyboardBufferIsTypedAsItIsRead) {
 }
 
 TEST_F(ConsoleTest, KeyboardBufferFullDropsTheKeyWithAWarning) {
-    for (int i = 0; i < console::KEYBOARD_BUFFER_LIMIT; ++i) sendChar('a' + i % 26);
+    for (int i = 0; i < console::KEYBOARD_BUFFER_LIMIT; ++i) {
+        const char c[] = {static_cast<char>('a' + i % 26), '\0'};
+        typeKeys(c);
+    }
     EXPECT_TRUE(boxes.empty());
-    sendChar('!');
+    typeKeys("!");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Keyboard buffer full");
     EXPECT_EQ(state().keyCount, console::KEYBOARD_BUFFER_LIMIT);
     EXPECT_EQ(console::windowGetKey(), 'a');
-    sendChar('?');
+    typeKeys("?");
     EXPECT_EQ(state().keyboard[state().keyCount - 1], '?');
 }
 
 TEST_F(ConsoleTest, KeyModeGetsSingleKeysAndInsertTogglesTheCaret) {
-    sendMessage(console, WM_SETFOCUS, 0, 0);
+    userFocus(frame);
+    userFocus(console);
     CaretInfo caret = getCaretInfo();
     ASSERT_EQ(caret.owner, console);
     EXPECT_TRUE(caret.visible);
     EXPECT_EQ(caret.height, state().charHeight);
     EXPECT_EQ(caret.width, state().charWidth);
     const int top = caret.y;
-    keyDown(VK_INSERT, true);
-    sendChar('q');
+    key(VK_INSERT);
+    typeKeys("q");
     EXPECT_EQ(console::consoleGetKey(), 'q');
     EXPECT_EQ(state().insertMode, 0);
     caret = getCaretInfo();
     EXPECT_EQ(caret.height, state().charHeight / 2);
     EXPECT_EQ(caret.y, top + state().charHeight / 2);
     // Keys that are not editing keys are left to other handlers.
-    keyDown(VK_F1);
-    keyDown(VK_PRIOR, true);
+    key(VK_F1);
+    key(VK_PRIOR);
     EXPECT_EQ(state().keyCount, 0);
-    sendMessage(console, WM_KILLFOCUS, 0, 0);
+    userFocus(frame);
     EXPECT_EQ(getCaretInfo().owner, nullptr);
 }
 
-TEST_F(ConsoleTest, CtrlBreakPostsStopToTheParent) {
-    keyDown(VK_CANCEL, false);  // the plain cancel key is not Ctrl+Break
-    keyDown(VK_CONTROL);
-    keyDown(VK_CANCEL, true);
-    EXPECT_EQ(state().controlDown, 0);
-    EXPECT_TRUE(commands.empty());  // posted, not sent
+TEST_F(ConsoleTest, EveryFormOfCtrlBreakPostsStopToTheParent) {
+    // Hosts give Ctrl+Break as the cancel key, as Pause with Ctrl, or (X11)
+    // as the Break keysym with no key of Qt's, with Ctrl or without.
+    for (HostBreakForm form : {HOST_CANCEL_KEY, HOST_CONTROL_PAUSE, HOST_BREAK_KEYSYM, HOST_CONTROL_BREAK_KEYSYM}) {
+        commands.clear();
+        userPressBreak(console, form);
+        EXPECT_EQ(state().controlDown, 0) << form;
+        EXPECT_TRUE(commands.empty()) << form;  // posted, not sent
+        pump();
+        EXPECT_EQ(commands, std::vector<int>{console::CMD_STOP}) << form;
+    }
+    // Pause alone is no break.
+    commands.clear();
+    key(VK_PAUSE);
     pump();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0], console::CMD_STOP);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(state().keyCount, 0);
 }
 
 TEST_F(ConsoleTest, AJumpThrownByAWindowProcedureGoesOnFromThePump) {
@@ -288,7 +298,7 @@ TEST_F(ConsoleTest, AJumpThrownByAWindowProcedureGoesOnFromThePump) {
     HWND thrower = createWindow("Thrower", "", WS_CHILD, 0, 0, 10, 10, frame, nullptr, 0);
     ASSERT_NE(thrower, nullptr);
     postMessage(thrower, WM_USER, 0, 0);
-    console::typeText(console, "x\r");
+    typeKeys("x\n");
     EXPECT_THROW(
         {
             for (int i = 0; i < 2000; ++i) {

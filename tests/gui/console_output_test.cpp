@@ -209,9 +209,7 @@ TEST_F(ConsoleTest, ClearScreenAndSelectedTextOperations) {
     EXPECT_EQ(console::consoleSelectedText(), nullptr);
     at(75, 2);
     put("\033[0mabcdef");
-    sendMessage(console, WM_LBUTTONDOWN, MK_LBUTTON, cellPoint(78, 2));
-    sendMessage(console, WM_MOUSEMOVE, MK_LBUTTON, cellPoint(2, 3));
-    sendMessage(console, WM_LBUTTONUP, 0, cellPoint(2, 3));
+    dragOver(78, 2, 2, 3);
     // Screen order, no line breaks.
     ASSERT_NE(console::consoleSelectedText(), nullptr);
     EXPECT_STREQ(console::consoleSelectedText(), "def  ");

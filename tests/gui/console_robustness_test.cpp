@@ -72,22 +72,30 @@ TEST_F(ConsoleTest, RandomEditingWithPastesOfAnySize) {
         std::string clip;
         for (int i = any(400); i > 0; --i) clip.push_back(static_cast<char>(1 + any(255)));
         setClipboard(clip.c_str());
+        std::vector<Action> actions;
         for (int i = 0; i < 40; ++i) {
             switch (any(5)) {
-            case 0: postMessage(console, WM_PASTE, 0, 0); break;
-            case 1: postMessage(console, WM_KEYDOWN, static_cast<WPARAM>(VK_END + any(12)), 1 | KF_EXTENDED); break;
+            case 0: actions.push_back(pasting()); break;
+            case 1: actions.push_back(pressing(VK_END + any(12))); break;
             case 2: {
-                LPARAM p = makeLParam(any(600), any(400));
-                postMessage(console, WM_LBUTTONDOWN, MK_LBUTTON, p);
-                postMessage(console, WM_MOUSEMOVE, MK_LBUTTON, makeLParam(any(600), any(400)));
-                postMessage(console, WM_LBUTTONUP, 0, p);
-                postMessage(console, any(2) ? WM_CUT : WM_CLEAR, 0, 0);
+                const int x = any(600), y = any(400), toX = any(600), toY = any(400);
+                actions.push_back([=, this] {
+                    userMouseDown(console, x, y);
+                    userMouseMove(console, toX, toY);
+                    userMouseUp(console, toX, toY);
+                });
+                actions.push_back(any(2) ? cutting() : clearing());
                 break;
             }
-            default: postMessage(console, WM_CHAR, static_cast<WPARAM>(32 + any(200)), 1); break;
+            default: {
+                const char c[] = {static_cast<char>(32 + any(200)), '\0'};
+                actions.push_back(typing(c));
+                break;
+            }
             }
         }
-        postMessage(console, WM_CHAR, '\r', 1);
+        actions.push_back(pressing(VK_RETURN));
+        play(actions);
         std::string line = readLine();
         EXPECT_LE(line.size(), static_cast<size_t>(console::LINE_LENGTH));
         expectSane(state());

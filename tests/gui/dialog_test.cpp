@@ -1,7 +1,9 @@
-// Modal dialogs made from dialog descriptions, driven by messages the
-// dialog procedure posts to itself (nobody can click headless).
+// Modal dialogs made from dialog descriptions: the dialog procedure sets
+// and reads its controls, and a user's clicks and keys, given to the
+// controls through the host, reach it and close the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ using namespace platform;
 namespace {
 
 enum { ID_NAME = 101, ID_VERBOSE = 102, ID_FAST = 103, ID_SAFE = 104, ID_LIST = 105, ID_LABEL = 106 };
+// The test's own step, run by the dialog's loop once it is open.
 constexpr unsigned WM_TEST_STEP = WM_USER + 7;
 
 const DialogItem items[] = {
@@ -30,12 +33,18 @@ const DialogTemplate options{"Options", 10, 10, 160, 90, nullptr, 8, items, stat
 
 struct Seen {
     bool initialised = false;
-    std::string name, item;
+    std::string name, typed, item;
     int listCount = 0, selection = -2;
-    bool verbose = false, fast = false, safe = false;
-    int notifications = 0;
+    bool verboseSet = true, verboseClicked = false, fast = false, safe = false;
+    std::vector<int> notifications;  // makeWParam(id, code) of each
     LPARAM initParam = 0;
 } seen;
+
+std::string fieldText(HWND dlg, int id) {
+    char text[64];
+    getDlgItemText(dlg, id, text, sizeof text);
+    return text;
+}
 
 bool optionsProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -43,29 +52,32 @@ bool optionsProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM lParam) {
         seen.initialised = true;
         seen.initParam = lParam;
         for (const char* s : {"beta", "alpha", "gamma"}) sendDlgItemMessage(dlg, ID_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
-        checkDlgButton(dlg, ID_VERBOSE, true);
         checkDlgButton(dlg, ID_FAST, true);
         postMessage(dlg, WM_TEST_STEP, 0, 0);
         return true;
     case WM_TEST_STEP: {
-        char text[64];
-        getDlgItemText(dlg, ID_NAME, text, sizeof text);
-        seen.name = text;
+        // What the procedure sets, it reads back.
+        seen.name = fieldText(dlg, ID_NAME);
         setDlgItemText(dlg, ID_NAME, "changed");
-        getDlgItemText(dlg, ID_NAME, text, sizeof text);
-        seen.name += std::string("/") + text;
+        seen.name += "/" + fieldText(dlg, ID_NAME);
         seen.listCount = static_cast<int>(sendDlgItemMessage(dlg, ID_LIST, LB_GETCOUNT, 0, 0));
-        sendDlgItemMessage(dlg, ID_LIST, LB_SETCURSEL, 0, 0);
+        checkDlgButton(dlg, ID_VERBOSE, true);
+        checkDlgButton(dlg, ID_VERBOSE, false);
+        seen.verboseSet = isDlgButtonChecked(dlg, ID_VERBOSE);
+        // What the user does, the procedure sees.
+        userReplaceText(dlg, ID_NAME, "typed");
+        seen.typed = fieldText(dlg, ID_NAME);
+        userClickControl(dlg, ID_VERBOSE);
+        seen.verboseClicked = isDlgButtonChecked(dlg, ID_VERBOSE);
+        userClickControl(dlg, ID_SAFE);
+        seen.fast = isDlgButtonChecked(dlg, ID_FAST);
+        seen.safe = isDlgButtonChecked(dlg, ID_SAFE);
+        userClickListRow(dlg, ID_LIST, 0);
         seen.selection = static_cast<int>(sendDlgItemMessage(dlg, ID_LIST, LB_GETCURSEL, 0, 0));
         char item[32] = {};
         sendDlgItemMessage(dlg, ID_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
         seen.item = item;
-        checkDlgButton(dlg, ID_VERBOSE, false);
-        seen.verbose = isDlgButtonChecked(dlg, ID_VERBOSE);
-        seen.fast = isDlgButtonChecked(dlg, ID_FAST);
-        seen.safe = isDlgButtonChecked(dlg, ID_SAFE);
-        // The user presses OK.
-        postMessage(dlg, WM_COMMAND, makeWParam(IDOK, BN_CLICKED), 0);
+        userClickControl(dlg, IDOK);
         return true;
     }
     case WM_COMMAND:
@@ -73,15 +85,23 @@ bool optionsProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM lParam) {
             endDialog(dlg, lowWord(wParam) == IDOK ? 42 : IDCANCEL);
             return true;
         }
-        ++seen.notifications;
+        seen.notifications.push_back(static_cast<int>(wParam));
         return false;
     default: return false;
     }
 }
 
+// The window manager's close button, or Escape in the name field.
+enum class Closing { CLOSE_BUTTON, ESCAPE };
+Closing closing;
 bool closingProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
-        postMessage(dlg, WM_CLOSE, 0, 0);
+        postMessage(dlg, WM_TEST_STEP, 0, 0);
+        return true;
+    }
+    if (message == WM_TEST_STEP) {
+        if (closing == Closing::CLOSE_BUTTON) userCloseWindow(dlg);
+        else userKey(getDlgItem(dlg, ID_NAME), VK_ESCAPE);
         return true;
     }
     if (message == WM_COMMAND && lowWord(wParam) == IDCANCEL) {
@@ -99,16 +119,29 @@ TEST(DialogTest, ControlsAnswerTheirMessagesAndEndDialogGivesTheResult) {
     EXPECT_TRUE(seen.initialised);
     EXPECT_EQ(seen.initParam, 77);
     EXPECT_EQ(seen.name, "initial/changed");
+    EXPECT_EQ(seen.typed, "typed");
     EXPECT_EQ(seen.listCount, 3);
+    EXPECT_FALSE(seen.verboseSet);
+    EXPECT_TRUE(seen.verboseClicked);
+    EXPECT_FALSE(seen.fast) << "a click on Safe leaves Fast checked";
+    EXPECT_TRUE(seen.safe);
     EXPECT_EQ(seen.selection, 0);
     EXPECT_EQ(seen.item, "alpha");  // a sorted list box
-    EXPECT_FALSE(seen.verbose);
-    EXPECT_TRUE(seen.fast);
-    EXPECT_FALSE(seen.safe);
+    // The user's changes were told: the typing, the clicks, the selection.
+    auto told = [](int id, int code) {
+        return std::count(seen.notifications.begin(), seen.notifications.end(), static_cast<int>(makeWParam(id, code)));
+    };
+    EXPECT_GE(told(ID_NAME, EN_CHANGE), 1);
+    EXPECT_EQ(told(ID_VERBOSE, BN_CLICKED), 1);
+    EXPECT_EQ(told(ID_SAFE, BN_CLICKED), 1);
+    EXPECT_EQ(told(ID_LIST, LBN_SELCHANGE), 1);
 }
 
 TEST(DialogTest, ClosingTheDialogIsCancel) {
-    EXPECT_EQ(dialogBox(options, nullptr, closingProc, 0), IDCANCEL);
+    for (Closing how : {Closing::CLOSE_BUTTON, Closing::ESCAPE}) {
+        closing = how;
+        EXPECT_EQ(dialogBox(options, nullptr, closingProc, 0), IDCANCEL);
+    }
 }
 
 TEST(DialogTest, RegisteredDialogsAndStringsAreFoundByName) {
@@ -151,7 +184,12 @@ bool listProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM) {
             sendDlgItemMessage(dlg, ID_LIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
             rowsLeft.push_back(text);
         }
-        postMessage(dlg, WM_COMMAND, makeWParam(IDOK, BN_CLICKED), 0);
+        postMessage(dlg, WM_TEST_STEP, 0, 0);
+        return true;
+    }
+    // The user presses Enter in the list: the default button's command.
+    if (message == WM_TEST_STEP) {
+        userKey(listControl, VK_RETURN);
         return true;
     }
     if (message == WM_COMMAND && lowWord(wParam) == IDOK) {

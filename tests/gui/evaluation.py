@@ -7,7 +7,8 @@
   leaves on the console exactly what the terminal prints for the same
   lines, with each typed line echoed after its prompt.
 - Ctrl+Break while an evaluation runs (a loop in constant space, a loop
-  that collects, an infinite list being printed) goes through the Stop
+  that collects, an infinite list being printed, a program waiting for a
+  line in getLine) goes through the Stop
   command of the main window: "{Interrupted!}" once, its message box, the
   statistics line when +s is on, and the prompt back.  The keys typed
   during the evaluation are read by that prompt, and the script is still
@@ -154,15 +155,16 @@ def interrupted(gui, d):
         "spin 1", "\\Bnaturals !! 3",
         ":set +s", "churn 0", "\\B:set -s",
         "filter even (take 6 naturals)",
+        "getLine >>= putStrLn", "\\B1 + 2",
         ":q",
     ]) + "\\n"
     rows, err = run_gui(gui, d, keys, "interrupted")
-    if err.count("[message box] Tarn for Windows: Interrupted!") != 3:
-        raise Failure("expected three \"Interrupted!\" boxes, standard error has:\n" + err)
+    if err.count("[message box] Tarn: Interrupted!") != 4:
+        raise Failure("expected four \"Interrupted!\" boxes, standard error has:\n" + err)
     text = "\n".join(rows)
     flat = "".join(rows)  # "{Interrupted!}" may be cut by the end of a row
-    if flat.count("{Interrupted!}") != 3:
-        raise Failure("expected three interruptions on the console:\n" + text)
+    if flat.count("{Interrupted!}") != 4:
+        raise Failure("expected four interruptions on the console:\n" + text)
     # The infinite list was printed for a while and stopped in the middle.
     if not re.search(r"\d,\d+,?\{Interrupted!\}", flat):
         raise Failure("the printed list does not end where it was interrupted:\n" + text)
@@ -183,6 +185,11 @@ def interrupted(gui, d):
         "Shapes> :set -s",
         "Shapes> filter even (take 6 naturals)",
         "[2,4,6]",
+        "Shapes> getLine >>= putStrLn",
+        "{Interrupted!}",
+        "",
+        "Shapes> 1 + 2",
+        "3",
         "Shapes> :q",
         "[Leaving Tarn]",
         "",

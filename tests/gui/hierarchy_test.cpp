@@ -1,7 +1,7 @@
-// The class hierarchy window, driven headless by messages: where it places
-// the prelude's classes and those of a small script, the lines and boxes it
-// draws, dragging a box, scrolling, its size limits, and that there is only
-// ever one such window.
+// The class hierarchy window, driven headless by a user's mouse: where it
+// places the prelude's classes and those of a small script, the lines and
+// boxes it draws, dragging a box, scrolling with the scroll bars, its size
+// limits, and that there is only ever one such window.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -53,9 +53,9 @@ HWND openHierarchy(HWND owner) {
 }
 
 void drag(HWND w, const Rect& from, int x, int y) {
-    sendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(from.left + 1, from.top + 1));
-    sendMessage(w, WM_MOUSEMOVE, MK_LBUTTON, makeLParam(x, y));
-    sendMessage(w, WM_LBUTTONUP, 0, makeLParam(x, y));
+    userMouseDown(w, from.left + 1, from.top + 1);
+    userMouseMove(w, x, y);
+    userMouseUp(w, x, y);
 }
 
 Size windowSize(HWND w) {
@@ -110,6 +110,43 @@ TEST_F(HierarchyTest, PlacesEveryPreludeClassRightOfItsSuperclassWithoutOverlap)
                 << boxes[i].name << " overlaps " << boxes[j].name;
         }
     }
+}
+
+// A line that meets a box on its way (Enum's to Integral passes Fractional)
+// goes under it: inside the box, beside its name, the box is white.
+TEST_F(HierarchyTest, LinesPassUnderTheBoxesOnTheirWay) {
+    HWND w = openHierarchy(owner);
+    ASSERT_NE(w, nullptr);
+    const std::vector<HierarchyBox> boxes = classHierarchyBoxes();
+    std::map<std::string, Rect> at = boxesByName();
+    int crossings = 0;
+    bool enumCrossesFractional = false;
+    for (storage::Class c = storage::CLASS_BASE; c < storage::classHwm(); ++c) {
+        const std::string name = storage::textString(storage::cclass(c).text);
+        for (storage::Cell s = storage::cclass(c).supers; storage::isPair(s); s = storage::snd(s)) {
+            const std::string superName = storage::textString(storage::cclass(storage::fst(s)).text);
+            const Rect from = at[superName], to = at[name];
+            const int x0 = from.right + 4, x1 = to.left - 4;
+            if (x1 <= x0) continue;
+            for (int x = x0 + 1; x < x1; ++x) {
+                const int y = middle(from) + (middle(to) - middle(from)) * (x - x0) / (x1 - x0);
+                for (const HierarchyBox& b : boxes) {
+                    const Rect& r = b.box;
+                    if (b.name == name || b.name == superName) continue;
+                    // Within the box's border, clear of its name and shadow.
+                    const bool inside = x > r.left - 4 && x < r.right + 3 && y > r.top - 2 && y < r.bottom + 1;
+                    const bool onName = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    if (!inside || onName) continue;
+                    ++crossings;
+                    enumCrossesFractional |= superName == "Enum" && name == "Integral" && b.name == "Fractional";
+                    EXPECT_EQ(getPixel(w, x, y), rgb(255, 255, 255))
+                        << superName << " to " << name << " is drawn over " << b.name << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(crossings, 0);
+    EXPECT_TRUE(enumCrossesFractional) << "the picture no longer has the crossing this test is about";
 }
 
 TEST_F(HierarchyTest, AClassWithTwoSuperclassesSitsUnderTheFirstInTableOrder) {
@@ -168,9 +205,7 @@ TEST_F(HierarchyTest, DraggingABoxMovesItAndStopsInsideTheClientArea) {
 
     // A press outside every box drags nothing.
     const std::vector<HierarchyBox> still = classHierarchyBoxes();
-    sendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(1, 1));
-    sendMessage(w, WM_MOUSEMOVE, MK_LBUTTON, makeLParam(200, 200));
-    sendMessage(w, WM_LBUTTONUP, 0, makeLParam(200, 200));
+    drag(w, Rect{0, 0, 1, 1}, 200, 200);
     const std::vector<HierarchyBox> now = classHierarchyBoxes();
     ASSERT_EQ(now.size(), still.size());
     for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i].box.left, still[i].box.left) << now[i].name;
@@ -195,30 +230,34 @@ TEST_F(HierarchyTest, TheWindowStaysWithinItsLimitsAndScrollsToTheRestOfThePictu
     EXPECT_GE(size.cx, 50);
     EXPECT_GE(size.cy, 50);
 
-    // Small as it is, the vertical bar reaches the whole picture; scrolling
-    // moves every box, and not beyond the picture.
-    int low = 0, high = 0;
-    getScrollRange(w, SB_VERT, &low, &high);
-    EXPECT_GE(high, bottom);
-    const Rect first = classHierarchyBoxes()[0].box;
-    sendMessage(w, WM_VSCROLL, makeWParam(SB_LINEDOWN, 0), 0);
-    EXPECT_EQ(classHierarchyBoxes()[0].box.top, first.top - 5);
-    EXPECT_EQ(getScrollPos(w, SB_VERT), 5);
-    sendMessage(w, WM_VSCROLL, makeWParam(SB_THUMBPOSITION, 30000), 0);
-    EXPECT_GE(classHierarchyBoxes()[0].box.top, first.top - high);
-    sendMessage(w, WM_VSCROLL, makeWParam(SB_THUMBPOSITION, 0), 0);
-    sendMessage(w, WM_VSCROLL, makeWParam(SB_LINEUP, 0), 0);
-    EXPECT_EQ(classHierarchyBoxes()[0].box.top, first.top) << "the origin goes no further than 0";
-    sendMessage(w, WM_HSCROLL, makeWParam(SB_LINEDOWN, 0), 0);
-    EXPECT_EQ(classHierarchyBoxes()[0].box.left, first.left - 5);
-
-    // Dragging in a window smaller than the margins keeps the box at 5.
+    // Dragging in a window that small keeps the box 10 pixels inside its
+    // right and bottom edges, and never less than 5 from the left and top.
     const Rect box = classHierarchyBoxes()[0].box;
     Rect client;
     getClientRect(w, &client);
     drag(w, box, 300, 300);
     EXPECT_EQ(classHierarchyBoxes()[0].box.left, std::max(5, client.right - 10));
     EXPECT_EQ(classHierarchyBoxes()[0].box.top, std::max(5, client.bottom - 10));
+
+    // Smaller than the picture (and large enough for a thumb to drag), the
+    // vertical bar reaches the whole picture; scrolling moves every box,
+    // and not beyond the picture.
+    moveWindow(w, 20, 20, 200, 150, true);
+    int low = 0, high = 0;
+    getScrollRange(w, SB_VERT, &low, &high);
+    EXPECT_GE(high, bottom);
+    const Rect first = classHierarchyBoxes()[0].box;
+    ASSERT_TRUE(userScroll(w, SB_VERT, USER_LINE_DOWN));
+    EXPECT_EQ(classHierarchyBoxes()[0].box.top, first.top - 5);
+    EXPECT_EQ(getScrollPos(w, SB_VERT), 5);
+    ASSERT_TRUE(userDragThumb(w, SB_VERT, high));
+    EXPECT_EQ(classHierarchyBoxes()[0].box.top, first.top - high);
+    ASSERT_TRUE(userDragThumb(w, SB_VERT, 0));
+    EXPECT_EQ(classHierarchyBoxes()[0].box.top, first.top);
+    ASSERT_TRUE(userScroll(w, SB_VERT, USER_LINE_UP));
+    EXPECT_EQ(classHierarchyBoxes()[0].box.top, first.top) << "the origin goes no further than 0";
+    ASSERT_TRUE(userScroll(w, SB_HORZ, USER_LINE_DOWN));
+    EXPECT_EQ(classHierarchyBoxes()[0].box.left, first.left - 5);
     updateWindow(w);
 }
 
@@ -261,10 +300,8 @@ TEST_F(EmptyHierarchyTest, WithNoClassesTheWindowOpensEmptyAtItsMinimumSize) {
     EXPECT_LE(size.cx, 120);
     EXPECT_LE(size.cy, 120);
     // Nothing to drag or scroll, and nothing breaks.
-    sendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(10, 10));
-    sendMessage(w, WM_MOUSEMOVE, MK_LBUTTON, makeLParam(20, 20));
-    sendMessage(w, WM_LBUTTONUP, 0, makeLParam(20, 20));
-    sendMessage(w, WM_VSCROLL, makeWParam(SB_LINEDOWN, 0), 0);
+    drag(w, Rect{9, 9, 10, 10}, 20, 20);
+    userScroll(w, SB_VERT, USER_LINE_DOWN);
     updateWindow(w);
     EXPECT_EQ(classHierarchyBoxes().size(), static_cast<size_t>(storage::classHwm() - storage::CLASS_BASE));
 }

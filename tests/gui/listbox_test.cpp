@@ -3,7 +3,7 @@
 // by WM_COMPAREITEM, and draws each line into the list's picture, told
 // whether the line is selected; a list without strings keeps item data
 // where others keep text, and multi-column lists fill their columns from
-// the top.
+// the top.  Each dialog is closed by the user's click on its OK button.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,7 +38,7 @@ struct Seen {
     bool timedOut = false;
 } seen;
 
-bool listProc(HWND dlg, unsigned message, WPARAM, LPARAM lParam) {
+bool listProc(HWND dlg, unsigned message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<MeasureItemStruct*>(lParam);
@@ -67,7 +67,10 @@ bool listProc(HWND dlg, unsigned message, WPARAM, LPARAM lParam) {
         return true;
     case WM_TEST_STEP:
         seen.step(dlg);
-        endDialog(dlg, IDOK);
+        userClickControl(dlg, IDOK);
+        return true;
+    case WM_COMMAND:
+        if (lowWord(wParam) == IDOK) endDialog(dlg, IDOK);
         return true;
     case WM_TIMER:
         seen.timedOut = true;
@@ -124,7 +127,7 @@ TEST(OwnerDrawnListTest, TheOwnerMeasuresBeforeInitialisationAndSortsItemData) {
 }
 
 TEST(OwnerDrawnListTest, LinesAreDrawnByTheOwnerIntoTheListsPictureSelectedOrNot) {
-    COLORREF plain = 0, selected = 0;
+    COLORREF plain = 0, selected = 0, clicked = 0, left = 0;
     bool drewSelected = false;
     runDialog([&](HWND dlg) {
         // Nothing is drawn for an empty list.
@@ -147,10 +150,20 @@ TEST(OwnerDrawnListTest, LinesAreDrawnByTheOwnerIntoTheListsPictureSelectedOrNot
                 EXPECT_FALSE(d.itemState & ODS_SELECTED);
             }
         }
+        // A click on the third line selects it, and the second is drawn
+        // plain again.
+        userClickListRow(dlg, ID_DATA, 2);
+        updateWindow(list);
+        const Rect third = lineRect(dlg, ID_DATA, 2);
+        clicked = getPixel(list, third.left + 3, third.top + 3);
+        left = getPixel(list, second.left + 3, second.top + 3);
+        EXPECT_EQ(send(dlg, ID_DATA, LB_GETCURSEL), 2);
     });
     EXPECT_EQ(plain, PLAIN);
     EXPECT_EQ(selected, SELECTED);
     EXPECT_TRUE(drewSelected);
+    EXPECT_EQ(clicked, SELECTED);
+    EXPECT_EQ(left, PLAIN);
 }
 
 TEST(OwnerDrawnListTest, MultiColumnListsFillTheirColumnsFromTheTopAndFindTextsIgnoringCase) {

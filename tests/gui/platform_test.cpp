@@ -252,3 +252,34 @@ TEST_F(PlatformTest, TopLevelWindowsAreListedAndAnnouncedBeforeTheyGo) {
     setTopLevelCloseHook(nullptr);
     EXPECT_EQ(closing, std::vector<HWND>{hidden});
 }
+
+TEST_F(PlatformTest, AWindowIsPlacedByItsFrameAndStaysWhereItIsMoved) {
+    // The window manager's frame goes where the window is put, so that its
+    // caption is on the screen; moving the window where it is changes
+    // nothing, so windows that refit themselves do not creep.
+    pumpMessages();
+    Rect frame, rect;
+    ASSERT_TRUE(getFrameRect(window, &frame));
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.top, 0);
+    for (const Point at : {Point{0, 0}, Point{30, 40}}) {
+        moveWindow(window, at.x, at.y, 220, 160, true);
+        pumpMessages();
+        ASSERT_TRUE(getFrameRect(window, &frame));
+        EXPECT_EQ(frame.left, at.x);
+        EXPECT_EQ(frame.top, at.y);
+        getWindowRect(window, &rect);
+        EXPECT_EQ(rect.left, at.x);
+        EXPECT_EQ(rect.top, at.y);
+        moveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
+        pumpMessages();
+        ASSERT_TRUE(getFrameRect(window, &frame));
+        EXPECT_EQ(frame.left, at.x);
+        EXPECT_EQ(frame.top, at.y);
+    }
+    // The client area lies inside the frame.
+    Point origin{0, 0};
+    clientToScreen(window, &origin);
+    EXPECT_GE(origin.x, frame.left);
+    EXPECT_GE(origin.y, frame.top);
+}

@@ -1,16 +1,18 @@
 // tarn-gui driven end to end, headless: the whole front end and interpreter
 // run as in tarn-gui, and a timer on a hidden window of the test's own plays
 // a scenario.  Each step waits for a state (the prompt ready, a dialog
-// open), then acts as a user would: it posts commands to the main window,
-// operates a dialog's controls, answers message boxes and file dialogs, or
-// drops files.  Checks look at the console's text, the driver's state, the
+// open), then acts as a user would, by real mouse and key events: it
+// chooses commands from the menu, the toolbar or the console's context
+// menu, clicks and types in a dialog's controls, answers message boxes and
+// file dialogs, or drops files.  Checks look at the console's text, the driver's state, the
 // settings file and the windows' pixels.  A failed check prints what the
 // console shows and ends the run with status 1; the watchdog ends a stuck
 // run with status 2; a scenario that runs to its end quits through Exit.
 //
 //   tarn_gui_session SCENARIO
-#include <signal.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include "console/console.h"
 #include "console/window.h"
 #include "driver/driver.h"
+#include "gui/browsers.h"
 #include "gui/gui.h"
 #include "platform/platform.h"
 
@@ -53,9 +56,12 @@ std::string filesDir;  // a copy of the scripts, which a scenario may change
 std::vector<std::string> boxes;  // "caption: text" of every box shown
 int boxAnswer = IDOK;
 std::string openFileAnswer;  // "" cancels the file-open dialog
+std::string filtersShown;    // the file types the file-open dialog offered last
 
 // ---------------------------------------------------------------- the console and checks
 
+// The console's text up to the cursor's row: a full row goes on in the
+// next, as the text written there went on.
 std::string screen() {
     console::ConsoleState* s = console::consoleStateOf(ui.console);
     if (!s) return "";
@@ -65,7 +71,7 @@ std::string screen() {
         int n = s->columns;
         while (n > 0 && cells[n - 1] == ' ') --n;
         text.append(cells, static_cast<size_t>(n));
-        text += '\n';
+        if (n < s->columns) text += '\n';
     }
     return text;
 }
@@ -141,16 +147,24 @@ bool always() { return true; }
 
 // ---------------------------------------------------------------- actions
 
-void post(int command) { postMessage(ui.main, WM_COMMAND, makeWParam(command, 0), 0); }
+// A command chosen from the menu bar with the mouse.
+void choose(int command) { check(userChooseMenuItem(ui.main, command), "no menu item " + std::to_string(command)); }
+// A click on the toolbar's button of the command.
+void clickButton(int command) {
+    for (int i = 0; i < ui.buttonCount; ++i) {
+        if (gui::toolbarButtons[i].command != command) continue;
+        userClick(ui.main, ui.toolbar.left + ui.buttonWidth / 2, ui.toolbar.top + i * ui.buttonHeight + ui.buttonHeight / 2);
+        return;
+    }
+    fail("no toolbar button " + std::to_string(command));
+}
 void type(const std::string& text) {
     setMark();
-    console::typeText(ui.console, text.c_str());
+    userType(ui.console, text.c_str());
 }
-void press(int id) { postMessage(ui.dialog, WM_COMMAND, makeWParam(id, BN_CLICKED), 0); }
-void selectRow(int row) {
-    sendDlgItemMessage(ui.dialog, gui::MODULE_LIST, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    sendMessage(ui.dialog, WM_COMMAND, makeWParam(gui::MODULE_LIST, LBN_SELCHANGE), 0);
-}
+void press(int id) { check(userClickControl(ui.dialog, id), "no control " + std::to_string(id) + " to click"); }
+void selectRow(int row) { check(userClickListRow(ui.dialog, gui::MODULE_LIST, row), "no row " + std::to_string(row)); }
+void setField(int id, const char* text) { check(userReplaceText(ui.dialog, id, text), "no field " + std::to_string(id)); }
 std::vector<std::string> listRows() {
     std::vector<std::string> rows;
     const int n = static_cast<int>(sendDlgItemMessage(ui.dialog, gui::MODULE_LIST, LB_GETCOUNT, 0, 0));
@@ -167,21 +181,46 @@ std::string field(int id) {
     return text;
 }
 
+// The middle of a console cell as the view shows it.
+Point cellPoint(int column, int row) {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    return {s->charWidth * (column - s->horizontalOffset - 1) + console::CELL_MARGIN + s->charWidth / 2,
+            s->charHeight * (row - s->verticalOffset - 1) + console::CELL_MARGIN + s->charHeight / 2};
+}
+
 // Selects `word` on the last row above the cursor's that starts with
-// `row`, as a drag with the mouse over it would.
+// `row`, by a drag with the mouse over it.
 void selectConsole(const std::string& row, const std::string& word) {
     console::ConsoleState* s = console::consoleStateOf(ui.console);
     for (int r = s->cursorRow - 1; r >= 1; --r) {
         const std::string text(console::cellChars(*s) + console::cellIndex(*s, 1, r), static_cast<size_t>(s->columns));
         const size_t at = text.find(word);
         if (text.compare(0, row.size(), row) != 0 || at == std::string::npos) continue;
-        s->selectionExists = 1;
-        s->selStartRow = s->selEndRow = static_cast<std::int16_t>(r);
-        s->selStartColumn = static_cast<std::int16_t>(at + 1);
-        s->selEndColumn = static_cast<std::int16_t>(at + word.size());
+        const Point from = cellPoint(static_cast<int>(at) + 1, r), to = cellPoint(static_cast<int>(at + word.size()), r);
+        userMouseDown(ui.console, from.x, from.y);
+        userMouseMove(ui.console, to.x, to.y);
+        userMouseUp(ui.console, to.x, to.y);
+        check(s->selectionExists && s->selStartColumn == static_cast<int>(at) + 1 &&
+                  s->selEndColumn == static_cast<int>(at + word.size()), "the drag did not select \"" + word + "\"");
         return;
     }
     fail("no row \"" + row + "\" with \"" + word + "\" to select");
+}
+
+// The console's context menu at the selection's end, with the command
+// chosen there (or, when it is greyed, the menu closed again); whether it
+// could be chosen.
+int contextChoice = 0;
+bool contextChosen = false;
+bool chooseFromContextMenu(int command) {
+    console::ConsoleState* s = console::consoleStateOf(ui.console);
+    const Point at = s->selectionExists ? cellPoint(s->selEndColumn, s->selEndRow) : cellPoint(1, s->cursorRow);
+    contextChoice = command;
+    contextChosen = false;
+    setPopupMenuHook([](HMENU) { contextChosen = userChoosePopupItem(contextChoice); });
+    userClick(ui.console, at.x, at.y, USER_RIGHT);
+    setPopupMenuHook(nullptr);
+    return contextChosen;
 }
 
 void scriptsAre(const std::vector<std::string>& names) {
@@ -203,29 +242,59 @@ void command(const std::string& text) {
 
 // ---------------------------------------------------------------- scenarios
 
+// The dialog fits a screen 900 pixels high, with room for its title bar, at
+// the scale the test runs at (QT_SCALE_FACTOR: pixels per point).
+void dialogFitsTheScreen() {
+    constexpr int SCREEN_HEIGHT = 900, TITLE_BAR = 30;
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    const double scale = factor ? std::atof(factor) : 1.0;
+    Rect r;
+    getWindowRect(ui.dialog, &r);
+    check((r.bottom - r.top + TITLE_BAR) * scale <= SCREEN_HEIGHT,
+          "the dialog is " + std::to_string(r.bottom - r.top) + " points high at scale " + std::to_string(scale));
+}
+
+// The options dialog's labels: each is drawn whole, within its control, and
+// ends a clear gap before its field begins.
+void labelsFitBesideTheirFields() {
+    constexpr int GAP = 6;
+    const std::pair<const char*, int> labels[] = {
+        {"&Prompt string:", gui::OPTION_PROMPT}, {"&Repeat last expression:", gui::OPTION_REPEAT},
+        {"E&ditor:", gui::OPTION_EDITOR},        {"&Heap size:", gui::OPTION_HEAP},
+        {"Search p&ath:", gui::OPTION_PATH}};
+    for (auto [label, id] : labels) {
+        Rect text, box;
+        check(shownTextRect(ui.dialog, label, &text), std::string("no label ") + label);
+        getWindowRect(getDlgItem(ui.dialog, id), &box);
+        check(text.right + GAP <= box.left, std::string("the label runs into its field: ") + label);
+    }
+}
+
 // The options dialog shows every toggle and setting and stores them on Ok;
 // the settings file then holds them and keeps lines Tarn does not know;
 // Cancel and Escape change nothing and still write the file.
 void optionsScenario() {
     const std::string ini = tempDir + "/cfg/tarn/Tarn.ini";
     static std::vector<bool> before;  // the toggles as the dialog opened
-    add("open the options", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options", atPrompt, [] { choose(gui::IDM_OPTIONS); });
     add("flip every toggle, set every field, Ok", dialogOpen, [] {
         for (int i = 0; gui::TOGGLE_LETTERS[i]; ++i) {
             const bool on = driver::toggle(gui::TOGGLE_LETTERS[i]);
             check(isDlgButtonChecked(ui.dialog, gui::FIRST_TOGGLE_BOX + i) == on,
                   std::string("box of toggle ") + gui::TOGGLE_LETTERS[i] + " does not show it");
             before.push_back(on);
-            checkDlgButton(ui.dialog, gui::FIRST_TOGGLE_BOX + i, !on);
+            press(gui::FIRST_TOGGLE_BOX + i);
         }
+        labelsFitBesideTheirFields();
+        dialogFitsTheScreen();
         check(field(gui::OPTION_PROMPT) == driver::promptFormat(), "the prompt field");
         check(field(gui::OPTION_REPEAT) == driver::repeatString(), "the repeat field");
         check(field(gui::OPTION_PATH) == driver::searchPath(), "the path field");
-        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Try%s>");
-        setDlgItemText(ui.dialog, gui::OPTION_REPEAT, "$$$");
-        setDlgItemText(ui.dialog, gui::OPTION_PATH, "/nowhere;/elsewhere");
-        setDlgItemText(ui.dialog, gui::OPTION_EDITOR, "myeditor +%d %s");
-        setDlgItemText(ui.dialog, gui::OPTION_HEAP, "30000");
+        setField(gui::OPTION_PROMPT, "Try%s>");
+        setField(gui::OPTION_REPEAT, "$$$");
+        setField(gui::OPTION_PATH, "/nowhere;/elsewhere");
+        setField(gui::OPTION_EDITOR, "myeditor +%d %s");
+        setField(gui::OPTION_HEAP, "30000");
         press(IDOK);
     });
     add("the settings are stored and saved", atPrompt, [ini] {
@@ -251,10 +320,10 @@ void optionsScenario() {
         const std::string line = cursorLine();
         check(line.size() >= 12 && line.compare(line.size() - 12, 12, "TryPrelude> ") == 0, "the new prompt is not in use: " + line);
     });
-    add("open the options again", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options again", atPrompt, [] { clickButton(gui::IDM_OPTIONS); });
     add("a prompt with a blank, then Cancel", dialogOpen, [] {
-        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Other> ");
-        checkDlgButton(ui.dialog, gui::FIRST_TOGGLE_BOX, !isDlgButtonChecked(ui.dialog, gui::FIRST_TOGGLE_BOX));
+        setField(gui::OPTION_PROMPT, "Other> ");
+        press(gui::FIRST_TOGGLE_BOX);
         press(IDCANCEL);
     });
     add("Cancel changed nothing and wrote the file", atPrompt, [ini] {
@@ -262,29 +331,29 @@ void optionsScenario() {
         check(readFile(ini).find("Options=" + std::string(driver::optionsToText()) + "\n") != std::string::npos,
               "Cancel did not write the settings file");
     });
-    add("open the options a third time", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options a third time", atPrompt, [] { choose(gui::IDM_OPTIONS); });
     add("a trailing blank is kept; Ok", dialogOpen, [] {
-        setDlgItemText(ui.dialog, gui::OPTION_PROMPT, "Say> ");
+        setField(gui::OPTION_PROMPT, "Say> ");
         press(IDOK);
     });
     add("the prompt is unchanged", atPrompt, [] {
         check(std::string(driver::promptFormat()) == "Say> ", "a prompt with a blank was changed");
-        post(gui::IDM_OPTIONS);
+        choose(gui::IDM_OPTIONS);
     });
     add("a bad heap size is refused, the dialog stays", dialogOpen, [] {
-        setDlgItemText(ui.dialog, gui::OPTION_HEAP, "lots");
+        setField(gui::OPTION_HEAP, "lots");
         press(IDOK);
     });
     add("Escape closes the dialog", [] { return dialogOpen() && !boxes.empty(); }, [] {
         check(boxes.back() == "Heap size: Missing integer in option setting \"lots\"", "the heap refusal: " + boxes.back());
-        simulateKeyPress(getDlgItem(ui.dialog, gui::OPTION_PROMPT), VK_ESCAPE, 0, "\x1b", 1);
+        userKey(getDlgItem(ui.dialog, gui::OPTION_PROMPT), VK_ESCAPE);
     });
     add("the window manager closes the about box", atPrompt, [] {
         check(driver::requestedHeapSize() == 30000, "Escape changed the heap size");
-        post(gui::IDM_ABOUT);
+        choose(gui::IDM_ABOUT);
     });
-    add("close it", dialogOpen, [] { postMessage(ui.dialog, WM_CLOSE, 0, 0); });
-    add("quit", atPrompt, [] { post(gui::IDM_EXIT); });
+    add("close it", dialogOpen, [] { userCloseWindow(ui.dialog); });
+    add("quit", atPrompt, [] { choose(gui::IDM_EXIT); });
 }
 
 // The saved options are applied at start-up: the toggles and the heap size.
@@ -294,7 +363,7 @@ void savedOptionsScenario() {
         check(driver::requestedHeapSize() == 30000, "the saved heap size was not applied");
         const std::string line = cursorLine();
         check(line == "Prelude> ", "prompt " + line);
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -309,7 +378,7 @@ void brokenSettingsScenario() {
         check(ui.rows == 25 && ui.columns == 80 && c->columns == 80,
               "absurd rows and columns were not replaced by 25 x 80: " + std::to_string(ui.rows) + " x " +
                   std::to_string(ui.columns) + ", console " + std::to_string(c->rows) + " x " + std::to_string(c->columns));
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -317,7 +386,7 @@ void brokenSettingsScenario() {
 void modulesScenario() {
     add("the scripts of the command line are read", atPrompt, [] {
         scriptsAre({"A.hs", "B.hs", "C.hs"});
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("remove the second of three, Ok", dialogOpen, [] {
         const std::vector<std::string> rows = listRows();
@@ -331,7 +400,7 @@ void modulesScenario() {
         scriptsAre({"A.hs", "C.hs"});
         expectShown("Reading file \"" + filesDir + "/C.hs\"");
         expectNotShown("Reading file \"" + filesDir + "/A.hs\"");
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("the refusals", dialogOpen, [] {
         boxes.clear();
@@ -352,19 +421,20 @@ void modulesScenario() {
         setMark();
     });
     add("D is read after the others", atPrompt, [] {
+        check(filtersShown == "Haskell files(*.hs *.lhs);;All files(*.*)", "the file types offered: " + filtersShown);
         scriptsAre({"A.hs", "C.hs", "D.hs"});
         expectShown("Reading file \"" + filesDir + "/D.hs\"");
         type("d\n");
     });
     add("the new script is in scope", atPrompt, [] {
         expectShown("\n4\n");
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("Clear, fill to the limit, one more", dialogOpen, [] {
         press(gui::MODULE_CLEAR);
         openFileAnswer = filesDir + "/A.hs";
-        for (int i = 1; i < gui::MAX_SCRIPT_FILES + 1; ++i) press(gui::MODULE_ADD);
         boxes.clear();
+        for (int i = 1; i < gui::MAX_SCRIPT_FILES + 1; ++i) press(gui::MODULE_ADD);
     });
     add("the 65th is refused; Clear, Ok", [] { return boxes.size() == 1; }, [] {
         check(boxes[0] == "Add script: Too many script files", boxes[0]);
@@ -375,7 +445,7 @@ void modulesScenario() {
     add("only the prelude is loaded", atPrompt, [] {
         scriptsAre({});
         check(cursorLine() == "Prelude> ", "prompt " + cursorLine());
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("Cancel after changes", dialogOpen, [] {
         openFileAnswer = filesDir + "/A.hs";
@@ -384,7 +454,7 @@ void modulesScenario() {
     });
     add("Cancel left the list alone", atPrompt, [] {
         scriptsAre({});
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -395,14 +465,14 @@ void commandsScenario() {
     // A moment after the line is taken, the program is running.
     add("Stop a running program", [] { return shownSinceMark("spin 0\n") && ticksSince(300); }, [] {
         boxes.clear();
-        post(gui::IDM_STOP);
+        clickButton(gui::IDM_STOP);
     });
     add("it is interrupted", atPrompt, [] {
         expectShown("{Interrupted!}");
-        check(boxes.size() == 1 && boxes[0] == "Tarn for Windows: Interrupted!", "the Interrupted! box");
+        check(boxes.size() == 1 && boxes[0] == "Tarn: Interrupted!", "the Interrupted! box");
         boxes.clear();
         setMark();
-        post(gui::IDM_STOP);  // nothing runs: the prompt is interrupted
+        choose(gui::IDM_STOP);  // nothing runs: the prompt is interrupted
     });
     add("Stop at the prompt gives a fresh prompt", [] { return atPrompt() && shownSinceMark("{Interrupted!}"); }, [] {
         check(boxes.size() == 1, "no Interrupted! box at the prompt");
@@ -417,7 +487,7 @@ void commandsScenario() {
         const struct timespec times[2] = {{0, UTIME_NOW}, {std::time(nullptr) + 5, 0}};
         utimensat(AT_FDCWD, hello.c_str(), times, 0);
         setMark();
-        post(gui::IDM_RELOAD);
+        clickButton(gui::IDM_RELOAD);
     });
     add("Reload reads the script again", atPrompt, [] {
         expectShown("Reading file \"" + filesDir + "/Hello.hs\"");
@@ -426,7 +496,7 @@ void commandsScenario() {
     add("the changed script is in force", atPrompt, [] {
         expectShown("\n42\n");
         setMark();
-        post(gui::IDM_RUN);
+        clickButton(gui::IDM_RUN);
     });
     add("Run reloads and evaluates main", atPrompt, [] {
         expectShown("Main> main\nHello from main\n");
@@ -435,21 +505,22 @@ void commandsScenario() {
     add("Type of the selection", [] { return shownSinceMark("[1,2]"); }, [] {
         selectConsole("Main> main", "main");
         setMark();
-        post(gui::IDM_TYPE);
+        check(chooseFromContextMenu(gui::IDM_TYPE), "Type could not be chosen");
     });
     add("the typed line is given up and :t main runs", atPrompt, [] {
         expectShown("Main> :t main\nmain :: IO ()\n");
         expectNotShown("[2,3]");
         selectConsole("main :: IO ()", "main");
         setMark();
-        post(gui::IDM_EVALUATE);
+        check(chooseFromContextMenu(gui::IDM_EVALUATE), "Evaluate could not be chosen");
     });
     add("Evaluate the selection", atPrompt, [] {
         expectShown("Main> main\nHello from main\n");
-        console::ConsoleState* s = console::consoleStateOf(ui.console);
-        s->selectionExists = 0;
+        // A key clears the selection; without one Info is greyed.
+        userKey(ui.console, VK_ESCAPE);
+        check(!console::consoleStateOf(ui.console)->selectionExists, "Escape left the selection");
         setMark();
-        post(gui::IDM_INFO);  // no selection: nothing happens
+        check(!chooseFromContextMenu(gui::IDM_INFO), "Info could be chosen without a selection");
         type(":t 'x'\n");
     });
     add("the context menu without a selection does nothing", atPrompt, [] {
@@ -486,79 +557,167 @@ void commandsScenario() {
     add("load again, evaluate", atPrompt, [] { type("[x * x | x <- [1..10]]\n"); });
     add("quit; the picture is written at the end", atPrompt, [] {
         expectShown("[1,4,9,16,25,36,49,64,81,100]");
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
-// The editor commands start the editor from its setting without waiting;
+// Children of Tarn's that have ended and have not been collected.
+std::vector<int> zombieChildren() {
+    std::vector<int> zombies;
+    const std::string self = std::to_string(getpid());
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        const std::string stat = readFile(std::string("/proc/") + entry->d_name + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state, parent;
+        fields >> state >> parent;
+        if (parent == self && state == "Z") zombies.push_back(std::atoi(entry->d_name));
+    }
+    if (proc) closedir(proc);
+    return zombies;
+}
+
+// A program for the scenario's PATH, which holds nothing else: it writes
+// its arguments into `record` (all at once, so that a file that is there is
+// whole), then runs `then`.
+void writeProgram(const std::string& name, const std::string& record, const std::string& then) {
+    const std::string program = tempDir + "/bin/" + name;
+    writeFile(program, "#!/bin/sh\nprintf '%s|' \"$@\" > " + record + ".part && /bin/mv " + record + ".part " + record +
+                           "\n" + then + "\n");
+    chmod(program.c_str(), 0755);
+}
+
+// Takes a program of the scenario's PATH away, or puts it back.
+void renameProgram(const std::string& from, const std::string& to) {
+    std::rename((tempDir + "/bin/" + from).c_str(), (tempDir + "/bin/" + to).c_str());
+}
+
+bool exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
+
+// The editor commands start the editor without waiting.  The default, a
+// terminal editor from VISUAL, runs in the terminal emulator, and is
+// collected as soon as it ends; with no terminal emulator, or no such
+// editor, Tarn says so.  A setting of the user's is started as it stands;
 // with no editor the error is shown and a fresh prompt follows.
 void editorScenario() {
-    const std::string record = tempDir + "/edited";
-    add("no editor: an error and a fresh prompt", atPrompt, [] {
-        driver::setEditorCommand("");
+    const std::string record = tempDir + "/edited", terminal = tempDir + "/terminal";
+    const std::string hello = filesDir + "/Hello.hs";
+    writeProgram("x-terminal-emulator", terminal, "shift\nexec \"$@\"");
+    writeProgram("tvi", record, "");
+    add("the default editor runs in the terminal emulator", atPrompt, [hello] {
+        check(driver::editorCommand() && std::string(driver::editorCommand()) == "tvi",
+              "VISUAL does not come before EDITOR");
+        driver::setLastEdit(hello.c_str(), 7);
+        clickButton(gui::IDM_EDITOR);
+    });
+    add("it got the terminal and the file", [record] { return exists(record) && ticksSince(1000); },
+        [record, terminal, hello] {
+            check(readFile(terminal) == "-e|tvi|" + hello + "|", "terminal arguments: " + readFile(terminal));
+            check(readFile(record) == hello + "|", "editor arguments: " + readFile(record));
+            check(zombieChildren().empty(), "the editor that ended was not collected");
+            std::remove(record.c_str());
+            std::remove(terminal.c_str());
+            renameProgram("x-terminal-emulator", "away");
+            setMark();
+            choose(gui::IDM_EDITOR);
+        });
+    add("without a terminal emulator Tarn says so", atPrompt, [record] {
+        expectShown("ERROR: Editor \"tvi\" needs a terminal, and there is no x-terminal-emulator");
+        check(!exists(record), "the editor was started");
+        renameProgram("away", "x-terminal-emulator");
+        renameProgram("tvi", "away");
         setMark();
-        post(gui::IDM_EDITOR);
+        choose(gui::IDM_EDITOR);
+    });
+    add("an editor that is not there is not run in the terminal", atPrompt, [terminal] {
+        expectShown("ERROR: Unable to start editor \"tvi\": No such file or directory");
+        check(!exists(terminal), "the terminal emulator was started");
+        renameProgram("away", "tvi");
+        type(":set -E\n");
+    });
+    add("no editor: an error and a fresh prompt", atPrompt, [] {
+        setMark();
+        clickButton(gui::IDM_EDITOR);
     });
     add("set an editor that records its arguments", atPrompt, [record] {
         expectShown("Tarn is not configured to use an editor");
-        const std::string script = tempDir + "/record.sh";
-        writeFile(script, "#!/bin/sh\nprintf '%s|' \"$@\" > " + record + ".part && mv " + record + ".part " + record +
-                              "\n");
-        chmod(script.c_str(), 0755);
-        driver::setEditorCommand((script + " +%d %s").c_str());
-        type(":l " + filesDir + "/Hello.hs\n");
+        writeProgram("myedit", record, "");
+        type(":set -E\"myedit +%d %s\"\n");
     });
+    command(":l " + hello);
     add("the editor button opens the last file", atPrompt, [] {
         driver::setLastEdit((filesDir + "/Hello.hs").c_str(), 7);
-        post(gui::IDM_EDITOR);
+        choose(gui::IDM_EDITOR);
     });
-    add("the editor got the file and line", [record] { return access(record.c_str(), F_OK) == 0; }, [record] {
+    add("the user's editor is started as it stands", [record] { return exists(record); }, [record, terminal] {
         check(readFile(record) == "+7|" + filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
+        check(!exists(terminal), "the user's editor ran in the terminal emulator");
         std::remove(record.c_str());
-        post(gui::IDM_MODULES);
+        choose(gui::IDM_MODULES);
     });
     add("double-click in the module manager edits that script", dialogOpen, [] {
-        selectRow(1);
-        sendMessage(ui.dialog, WM_COMMAND, makeWParam(gui::MODULE_LIST, LBN_DBLCLK), 0);
+        check(userDoubleClickListRow(ui.dialog, gui::MODULE_LIST, 1), "no row 1");
         press(IDCANCEL);
     });
-    add("the editor got the script", [record] { return access(record.c_str(), F_OK) == 0 && atPrompt(); }, [record] {
+    add("the editor got the script", [record] { return exists(record) && atPrompt(); }, [record] {
         check(readFile(record) == filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
+}
+
+// An editor that opens its own window is started directly, and one that
+// ends badly is reported.
+void windowedEditorScenario() {
+    const std::string record = tempDir + "/edited";
+    writeProgram("gedit", record, "exit 3");
+    add("the editor opens the script", atPrompt, [] { type(":edit " + filesDir + "/Hello.hs\n"); });
+    add("it was started directly and its end reported", [record] { return exists(record) && !boxes.empty(); },
+        [record] {
+            check(readFile(record) == filesDir + "/Hello.hs|", "editor arguments: " + readFile(record));
+            check(boxes[0] == "Tarn: Warning: Editor \"gedit\" ended with exit status 3", "the report: " + boxes[0]);
+            choose(gui::IDM_EXIT);
+        });
 }
 
 // The frame: menu help, the toolbar's pointer handling, the status bar and
 // window sizes from tiny to huge.
 void windowScenario() {
     add("menu help", atPrompt, [] {
-        sendMessage(ui.main, WM_MENUSELECT, makeWParam(gui::IDM_RELOAD, 0), 0);
+        char title[64] = {};
+        getWindowText(ui.main, title, sizeof title);
+        check(std::string(title) == "Tarn", std::string("the title is ") + title);
+        // The pointer on Reload in the File menu, then the menu closed.
+        check(userOpenMenu(ui.main, 0) && userHoverPopupItem(gui::IDM_RELOAD), "no Reload in the File menu");
         check(ui.helpText == "Reload files", "item help: " + ui.helpText);
-        sendMessage(ui.main, WM_MENUSELECT, makeWParam(0, 0xFFFF), 0);
+        check(userCloseMenu(), "the menu did not close");
         check(ui.helpText.empty(), "closing the menu did not clear the help");
         // The pointer over button 2 (Reload), then below the last button.
         const int x = 10, y2 = 2 * ui.buttonHeight + ui.buttonHeight / 2;
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y2));
+        userMouseMove(ui.main, x, y2);
         check(ui.helpText == "Reload files", "button help: " + ui.helpText);
         const int below = ui.buttonCount * ui.buttonHeight + 5;
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, below));
+        userMouseMove(ui.main, x, below);
         check(ui.helpText.empty(), "the gap below the buttons did not clear the help");
-        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, below));
+        userMouseDown(ui.main, x, below);
         check(ui.heldButton == -1, "pressing below the buttons held one");
+        userMouseUp(ui.main, x, below);
         // Press Options, drag off, release: nothing.
         const int y9 = 10 * ui.buttonHeight + ui.buttonHeight / 2;
-        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, y9));
+        userMouseDown(ui.main, x, y9);
         check(ui.heldButton == 10, "Options was not held");
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y9 + 3 * ui.buttonHeight));
-        sendMessage(ui.main, WM_LBUTTONUP, 0, makeLParam(x, y9 + 3 * ui.buttonHeight));
+        userMouseMove(ui.main, x, y9 + 3 * ui.buttonHeight);
+        userMouseUp(ui.main, x, y9 + 3 * ui.buttonHeight);
         check(ui.heldButton == -1, "the button stayed held");
         // Press the Copy button, drag off and back, release: the command.
         const int y3 = 3 * ui.buttonHeight + ui.buttonHeight / 2;
-        sendMessage(ui.main, WM_LBUTTONDOWN, 0, makeLParam(x, y3));
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x + 200, y3));
-        sendMessage(ui.main, WM_MOUSEMOVE, 0, makeLParam(x, y3));
+        userMouseDown(ui.main, x, y3);
+        userMouseMove(ui.main, x + 200, y3);
+        userMouseMove(ui.main, x, y3);
         check(ui.heldDrawnPushed, "the held button is not drawn pushed when the pointer is back");
-        sendMessage(ui.main, WM_LBUTTONUP, 0, makeLParam(x, y3));
+        userMouseUp(ui.main, x, y3);
         // The toolbar is grey with a black line at its right edge.
         const COLORREF grey = getPixel(ui.main, 2, ui.buttonCount * ui.buttonHeight + 10);
         check(grey == rgb(192, 192, 192), "the toolbar is not grey");
@@ -574,26 +733,103 @@ void windowScenario() {
         getWindowRect(ui.main, &r);
         check(r.right - r.left <= ui.maxSize.x && r.bottom - r.top <= ui.maxSize.y, "the window grew past its largest size");
         moveWindow(ui.main, 0, 0, ui.maxSize.x, ui.maxSize.y, true);
+        pumpMessages();
+    });
+    add("the toolbar's tips are the buttons' status texts", always, [] {
+        auto tipOf = [](int command) {
+            for (int i = 0; i < ui.buttonCount; ++i) {
+                if (gui::toolbarButtons[i].command != command) continue;
+                char tip[TOOLTIP_LENGTH + 1] = "";
+                userHover(ui.main, ui.buttonWidth / 2, i * ui.buttonHeight + ui.buttonHeight / 2, tip, sizeof tip);
+                return std::string(tip);
+            }
+            return std::string("no button");
+        };
+        const std::pair<int, const char*> tips[] = {
+            {gui::IDM_HELP, "Display help contents"}, {gui::IDM_RUN, "Evaluate \"main\" expression"},
+            {gui::IDM_EXIT, "Exit Tarn interpreter"}};
+        for (auto [command, text] : tips) {
+            const std::string shown = tipOf(command);
+            check(shown == text, "the tip is \"" + shown + "\"");
+        }
+        char tip[TOOLTIP_LENGTH + 1] = "";
+        check(!userHover(ui.main, 10, ui.buttonCount * ui.buttonHeight + 5, tip, sizeof tip),
+              std::string("a tip below the buttons: ") + tip);
         type("1+1\n");
     });
     add("the console works after the resizes", atPrompt, [] {
         expectShown("\n2\n");
         // The Edit menu follows the console: Copy only with a selection.
-        HMENU edit = getSubMenu(getMenu(ui.main), 1);
-        console::consoleStateOf(ui.console)->selectionExists = 0;
-        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
-        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) != 0, "Copy is not greyed without a selection");
+        auto copyGreyed = [] {
+            char items[1024] = {};
+            check(userOpenMenu(ui.main, 1), "the Edit menu did not open");
+            userOpenMenuItems(items, sizeof items);
+            userCloseMenu();
+            const std::string shown = items;
+            check(shown.find("&Copy\tCtrl+C") != std::string::npos, "no Copy in the Edit menu:\n" + shown);
+            return shown.find("&Copy\tCtrl+C (greyed)") != std::string::npos;
+        };
+        userKey(ui.console, VK_ESCAPE);
+        check(copyGreyed(), "Copy is not greyed without a selection");
         selectConsole("Prelude> 1+1", "1+1");
-        sendMessage(ui.main, WM_INITMENU, reinterpret_cast<WPARAM>(edit), 0);
-        check((getMenuState(edit, gui::IDM_COPY, MF_BYCOMMAND) & MF_GRAYED) == 0, "Copy is greyed with a selection");
-        console::consoleStateOf(ui.console)->selectionExists = 0;
-        post(gui::IDM_HELP);
+        check(!copyGreyed(), "Copy is greyed with a selection");
+        userKey(ui.console, VK_ESCAPE);
+        // Alt with a menu's underlined letter opens that menu and types
+        // nothing; a lone Alt steps into the menu bar, Down opens its menu.
+        auto openItems = [] {
+            char items[1024] = {};
+            userOpenMenuItems(items, sizeof items);
+            return std::string(items);
+        };
+        userKey(ui.console, VK_MENU);
+        userKey(nullptr, VK_DOWN);
+        check(openItems().find("&Module Manager...") == 0, "Alt, Down did not open the File menu: " + openItems());
+        check(userCloseMenu(), "the File menu did not close");
+        userKey(ui.console, 'B', USER_ALT);
+        check(openItems().find("&Names...") == 0, "Alt+B did not open the Browse menu: " + openItems());
+        check(userCloseMenu(), "the Browse menu did not close");
+        const console::ConsoleState* c = console::consoleStateOf(ui.console);
+        for (int i = 0; i < c->keyCount; ++i) check(c->keyboard[i] == 27, "a menu key was typed: " + std::to_string(c->keyboard[i]));
+        userFocus(ui.console);
+        userKey(ui.console, VK_F1);
     });
     add("the help window", always, [] {
-        check(gui::helpTopic() == gui::HELP_CONTENTS, "the help window is not open at the contents");
+        check(gui::helpTopic() == gui::HELP_CONTENTS, "F1 did not open the help window at the contents");
         gui::showHelp(gui::HELP_ON_HELP);
         check(gui::helpTopic() == gui::HELP_ON_HELP, "the help on help");
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
+    });
+}
+
+// Where the windows go: the main window's title bar is on the screen, and
+// the class hierarchy window opens with its frame 50 points right of and
+// below the main window's, and opens again where it was.  Run under a real
+// window manager (placement_x11.sh) it sees the frames the manager draws.
+void placementScenario() {
+    static Rect first;
+    auto hierarchyShown = [] { return gui::classHierarchyWindow() && ticksSince(1000); };
+    add("open the class hierarchy", atPrompt, [] {
+        Rect frame;
+        check(getFrameRect(ui.main, &frame), "no frame");
+        check(frame.left >= 0 && frame.top >= 0, "the title bar is off the screen: " + std::to_string(frame.left) +
+                                                     "," + std::to_string(frame.top));
+        clickButton(gui::IDM_HIERARCHY);
+    });
+    add("its frame is where it was put", hierarchyShown, [] {
+        Rect main;
+        getWindowRect(ui.main, &main);
+        getWindowRect(gui::classHierarchyWindow(), &first);
+        check(first.left == main.left + 50 && first.top == main.top + 50,
+              "the hierarchy's frame is at " + std::to_string(first.left) + "," + std::to_string(first.top) +
+                  ", the main window's at " + std::to_string(main.left) + "," + std::to_string(main.top));
+        clickButton(gui::IDM_HIERARCHY);
+    });
+    add("opened again, it is where it was", hierarchyShown, [] {
+        Rect again;
+        getWindowRect(gui::classHierarchyWindow(), &again);
+        check(again.left == first.left && again.top == first.top,
+              "it moved to " + std::to_string(again.left) + "," + std::to_string(again.top));
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -604,11 +840,11 @@ void picturesScenario() {
     command(":l " + filesDir + "/Hello.hs");
     command("[x * x | x <- [1..10]]");
     command("main");
-    add("open the options", atPrompt, [] { post(gui::IDM_OPTIONS); });
+    add("open the options", atPrompt, [] { choose(gui::IDM_OPTIONS); });
     add("the dialog is pictured as it closes", dialogOpen, [] { press(IDOK); });
     add("quit", atPrompt, [] {
         expectShown("Hello from main");
-        post(gui::IDM_EXIT);
+        choose(gui::IDM_EXIT);
     });
 }
 
@@ -616,10 +852,16 @@ void picturesScenario() {
 
 LRESULT driverProc(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_TIMER) return defWindowProc(hwnd, message, wParam, lParam);
-    if (next < steps.size() && steps[next].ready()) {
-        ++next;
-        steps[next - 1].act();
-    }
+    // A step that waits as a user does (for a tool tip) lets the timer in
+    // again; the next step waits for this one.
+    static bool acting = false;
+    if (acting || next >= steps.size() || !steps[next].ready()) return 0;
+    struct Acting {
+        Acting() { acting = true; }
+        ~Acting() { acting = false; }
+    } scope;
+    ++next;
+    steps[next - 1].act();
     return 0;
 }
 
@@ -629,6 +871,7 @@ int answerBox(const char* text, const char* caption, unsigned) {
 }
 
 bool answerOpenFile(OpenFileName* ofn) {
+    filtersShown = ofn->shownFilters ? ofn->shownFilters : "";
     if (openFileAnswer.empty()) return false;
     std::snprintf(ofn->file, static_cast<size_t>(ofn->fileSize), "%s", openFileAnswer.c_str());
     return true;
@@ -685,11 +928,20 @@ int main(int argc, char** argv) {
     } else if (scenario == "commands") {
         writeFile(ini, "[Screen]\nRows=100\n");
         commandsScenario();
-    } else if (scenario == "editor") {
+    } else if (scenario == "editor" || scenario == "windowed-editor") {
         writeFile(ini, "[Screen]\nRows=100\n");
-        editorScenario();
+        mkdir((tempDir + "/bin").c_str(), 0755);
+        // Only the scenario's programs: the machine may have an editor or a
+        // terminal emulator of its own.
+        setenv("PATH", (tempDir + "/bin").c_str(), 1);
+        setenv("EDITOR", "nano", 1);
+        setenv("VISUAL", scenario == "editor" ? "tvi" : "gedit", 1);
+        if (scenario == "editor") editorScenario();
+        else windowedEditorScenario();
     } else if (scenario == "window") {
         windowScenario();
+    } else if (scenario == "placement") {
+        placementScenario();
     } else {
         std::fprintf(stderr, "no scenario %s\n", scenario.c_str());
         return 2;

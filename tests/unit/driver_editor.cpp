@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "driver/driver.h"
 #include "driver/internal.h"
@@ -51,10 +53,10 @@ protected:
         script = dir + "/slow";
         std::ofstream(script) << "#!/bin/sh\nsleep 1\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
         chmod(script.c_str(), 0755);
-        driver::setEditorWaits(false);
+        driver::setEditorShow([](std::vector<std::string>&, bool) {});
     }
     void TearDown() override {
-        driver::setEditorWaits(true);
+        driver::setEditorShow(nullptr);
         std::system(("rm -rf '" + dir + "'").c_str());
     }
     std::string dir, script;
@@ -77,6 +79,66 @@ TEST_F(DetachedEditor, StartsAndGoesOn) {
     int status;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+// The front end's EditorShow sees whether the setting is the user's and
+// what it changes is what is started.
+TEST_F(DetachedEditor, TheFrontEndMayChangeWhatIsStarted) {
+    static bool users;
+    static std::string wrapper;
+    wrapper = script;
+    driver::setEditorShow([](std::vector<std::string>& args, bool usersSetting) {
+        users = usersSetting;
+        args.insert(args.begin(), wrapper);
+    });
+    setenv("EDITOR", "inner-editor", 1);
+    driver::setOptionDefaults();
+    ASSERT_EQ(errorOf([] { driver::runEditor(3, "a.hs"); }), "");
+    EXPECT_FALSE(users);
+    std::string args;
+    for (int i = 0; i < 100 && (args = readFile(script + ".args")).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(args, "inner-editor\na.hs\n");
+
+    // A setting given with -E, or a new one from the options dialog, is
+    // the user's; the dialog's unchanged default stays the default.
+    driver::setOptionDefaults();
+    driver::setEditorCommand("inner-editor");
+    EXPECT_FALSE(driver::editorIsUsers());
+    driver::setEditorCommand("other-editor");
+    EXPECT_TRUE(driver::editorIsUsers());
+    driver::setOptionDefaults();
+    ASSERT_EQ(errorOf([] { driver::applyOptionString("-Einner-editor"); }), "");
+    EXPECT_TRUE(driver::editorIsUsers());
+    unsetenv("EDITOR");
+    driver::setOptionDefaults();
+}
+
+// The default editor: EDITOR, else vi; where the front end shows the
+// editor in a window of its own, VISUAL comes first.
+TEST(EditorDefault, VisualComesFirstOnlyWhereTheEditorIsShown) {
+    struct Case {
+        bool shown;
+        const char* visual;
+        const char* editor;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {false, "gvim", "nano", "nano"}, {false, "gvim", nullptr, "vi"}, {true, "gvim", "nano", "gvim"},
+        {true, nullptr, "nano", "nano"}, {true, "", "nano", "nano"},     {true, nullptr, nullptr, "vi"},
+    };
+    for (const Case& c : cases) {
+        driver::setEditorShow(c.shown ? [](std::vector<std::string>&, bool) {} : driver::EditorShow{});
+        for (auto [name, value] : {std::pair{"VISUAL", c.visual}, std::pair{"EDITOR", c.editor}})
+            value ? setenv(name, value, 1) : unsetenv(name);
+        driver::setOptionDefaults();
+        EXPECT_STREQ(driver::editorCommand(), c.setting) << c.shown << " " << (c.visual ? c.visual : "-");
+        EXPECT_FALSE(driver::editorIsUsers());
+    }
+    driver::setEditorShow(nullptr);
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
+    driver::setOptionDefaults();
 }
 
 TEST_F(DetachedEditor, MissingProgramIsReported) {
