@@ -33,6 +33,9 @@ void control(int code);
 // profile is the one asked for; argc and argv then hold the arguments
 // without the word.
 void selectProfile(int& argc, char** argv);
+// Replaces the running program by its large sibling with these arguments;
+// returns only when that program cannot be started (errno says why).
+void startLargeProfile(char** argv);
 
 [[noreturn]] void interpreterMain(int argc, char** argv);
 // tarn-run: loads the script named by the one argument, runs its main and

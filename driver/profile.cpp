@@ -37,15 +37,20 @@ void dropFirstArgument(int& argc, char** argv) {
 
 }  // namespace
 
+void startLargeProfile(char** argv) {
+    std::string large = ownPath() + LARGE_SUFFIX;
+    execv(large.c_str(), argv);
+}
+
 void selectProfile(int& argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], LARGE_WORD) != 0) return;
     dropFirstArgument(argc, argv);
     if (storage::LARGE_PROFILE) return;
-    std::string large = ownPath() + LARGE_SUFFIX;
-    execv(large.c_str(), argv);
+    startLargeProfile(argv);
     // Nothing is installed yet (no console, no tables): the failure goes
     // straight to standard error, in the form of every fatal error.
-    std::fprintf(stderr, "FATAL ERROR: Cannot start the large profile (%s: %s)\n", large.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "FATAL ERROR: Cannot start the large profile (%s%s: %s)\n", ownPath().c_str(), LARGE_SUFFIX,
+                 std::strerror(errno));
     std::exit(1);
 }
 
