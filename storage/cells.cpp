@@ -1,5 +1,6 @@
 // Cells: the heap of pairs and its allocation, the kind of a
-// cell, boxed integers and floats, and the identifier tests on syntax cells.
+// cell, boxed integers, floats and doubles, and the identifier tests on
+// syntax cells.
 #include <cstdio>
 #include <cstring>
 
@@ -179,6 +180,32 @@ float floatValue(Cell c) {
 }
 
 bool isFloat(Cell c) { return isTagged(c, BOXED_FLOAT); }
+
+// pair(BOXED_DOUBLE, pair(makeInt(low 32 bits), makeInt(high 32 bits))),
+// made as makeFloat makes its box, with the low half in the same root.
+Cell makeDouble(double x) {
+    if constexpr (!LARGE_PROFILE) return makeFloat(x);
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    detail::HeapState& heap = state().heap;
+    heap.floatRoot = makeInt(static_cast<int32_t>(bits & 0xffffffffu));
+    Cell high = makeInt(static_cast<int32_t>(bits >> 32));
+    Cell halves = makePair(heap.floatRoot, high);
+    Cell result = makePair(BOXED_DOUBLE, halves);
+    heap.floatRoot = NIL;
+    return result;
+}
+
+double doubleValue(Cell c) {
+    if constexpr (!LARGE_PROFILE) return floatValue(c);
+    Cell halves = snd(c);
+    uint64_t low = static_cast<uint32_t>(intValue(fst(halves)));
+    uint64_t high = static_cast<uint32_t>(intValue(snd(halves)));
+    uint64_t bits = low | (high << 32);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // "%g" reads back as an integer when it has neither a point nor an exponent
 // marker; ".0" is inserted before the exponent (1.0e+20) or at the end (3.0).
