@@ -366,7 +366,8 @@ primitive primDblFromInt "primIntToDouble" :: Int -> Double
 primitive primDblFromInteger "primIntegerToDouble" :: Integer -> Double
 -- The quotient behind Double's fromRational and what it is applied to: in
 -- the large profile the Integers themselves, whose quotient is rounded
--- once; in the standard profile their singles, and their division.
+-- once; in the standard profile their singles, and their division, the
+-- same steps as Float's fromRational takes.
 primitive primDblQuotient "primQuotientToDouble" :: a -> a -> Double
 primitive primDblQuotientPart "primQuotientPartOfDouble" :: Integer -> a
 

@@ -91,13 +91,6 @@ float bigToFloat(Cell big);
 // zero).
 double bigScaledToDouble(Cell big, long scale);
 double bigQuotientToDouble(Cell n, Cell d);
-
-// The large profile's text of a Double: the fewest digits that read back
-// as x, laid out as Haskell's showFloat does (0.1, 1664079.0, 1.0e-2,
-// 1.0e7, -2.5, Infinity, NaN).  (The standard profile's Double is a single,
-// shown by floatToText.)  The result lives in a static buffer overwritten
-// by the next call.
-const char* doubleToText(double x);
 Cell bigFromDecimalText(const char* text);
 // big * multiplier + add for a non-negative Integer, in place.
 Cell bigMulAddSmall(Cell big, int add, int multiplier);
@@ -115,6 +108,15 @@ Cell bigMul(Cell a, Cell b);
 // The pair (quotient, remainder) truncating, or NIL when b is zero.
 Cell bigQuotRem(Cell a, Cell b);
 Cell bigNegate(Cell big);
+
+// ---------------------------------------------------------------- Double
+
+// The large profile's text of a Double: the fewest digits that read back
+// as x, laid out as Haskell's showFloat does (0.1, 1664079.0, 1.0e-2,
+// 1.0e7, -2.5, Infinity, NaN).  (The standard profile's Double is a single,
+// shown by floatToText.)  The result lives in a static buffer overwritten
+// by the next call.
+const char* doubleToText(double x);
 
 // ---------------------------------------------------------------- printing
 
