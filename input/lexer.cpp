@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "driver/driver.h"
 #include "input/detail.h"
@@ -162,7 +163,8 @@ int digitValue(int c, int radix) {
     return d < radix ? d : -1;
 }
 
-constexpr int INT_LIMIT = 32767;
+// The greatest Int literal; a greater one is an Integer.
+constexpr int INT_LIMIT = std::numeric_limits<IntValue>::max();
 
 // 0x1F, 0o17: stays an Int while it fits, then goes on as an Integer.
 int radixNumber(int radix) {
@@ -226,7 +228,7 @@ int number() {
                 nextChar();
             }
         }
-        return valued(TOKEN_NUMLIT, makeFloat(std::strtod(endToken(), nullptr)));
+        return valued(TOKEN_NUMLIT, makeDouble(std::strtod(endToken(), nullptr)));
     }
     const char* digits = endToken();
     return valued(TOKEN_NUMLIT, overflow ? prims::bigFromDecimalText(digits) : makeInt(value));

@@ -22,6 +22,7 @@ Cell resultHead = NIL;
 int resultArgCount = 0;
 int resultInt = 0;
 float resultFloat = 0;
+double resultDouble = 0;
 int32_t reductionCount = 0;
 
 namespace {
@@ -107,6 +108,8 @@ void eval(Cell a) {
                 resultInt = snd(a);
             else if (f == BOXED_FLOAT)
                 resultFloat = floatValue(a);
+            else if (LARGE_PROFILE && f == BOXED_DOUBLE)
+                resultDouble = doubleValue(a);
             break;  // an Integer, a float, a handle, a dictionary, ...
         }
         if (a >= SMALL_INT_BASE) {
@@ -190,6 +193,8 @@ void unwindValue(Cell a) {
         resultInt = snd(a);
     else if (isTagged(a, BOXED_FLOAT))
         resultFloat = floatValue(a);
+    else if (LARGE_PROFILE && isTagged(a, BOXED_DOUBLE))
+        resultDouble = doubleValue(a);
     resultHead = a;
     resultArgCount = sp - entry;
 }
@@ -219,11 +224,8 @@ void runCode(int32_t address, int base) {
             pc += 2;
             break;
         case PUSH_FLOAT: {
-            uint32_t bits = static_cast<uint16_t>(pc[1]) | static_cast<uint32_t>(static_cast<uint16_t>(pc[2])) << 16;
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
             if (sp > STACK_LIMIT) stackOverflow();
-            Cell box = makeFloat(value);
+            Cell box = makeDouble(detail::floatOperand(pc + 1));
             stack[++sp] = box;
             pc += 3;
             break;

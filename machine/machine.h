@@ -83,7 +83,9 @@ int& depth();
 // PUSH_SLOT, PUSH_CELL, PUSH_CHAR, PUSH_INT, PUSH_STRING or PUSH_ROOT with
 // its one operand.
 void emitPush(Op op, int operand);
-void emitPushFloat(float value);
+// PUSH_FLOAT of a floating-point literal, a Double of the profile's
+// precision: its bits in the two operand words, the low half first.
+void emitPushFloat(double value);
 void emitApply(int n);           // merges with a preceding APPLY
 void emitDrop(int n);            // DROP_UNDER, merging with a preceding one
 void emitUpdate(int slot);       // UPDATE_APP after an APPLY, else UPDATE_IND
@@ -128,6 +130,9 @@ extern Cell resultHead;
 extern int resultArgCount;
 extern int resultInt;
 extern float resultFloat;
+// The value of a Double in the large profile (in the standard profile a
+// Double is a single, whose value is in resultFloat).
+extern double resultDouble;
 // Calls of compiled code and primitives since the counter was cleared.
 extern int32_t reductionCount;
 

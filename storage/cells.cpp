@@ -1,5 +1,6 @@
 // Cells: the heap of pairs and its allocation, the kind of a
-// cell, boxed integers and floats, and the identifier tests on syntax cells.
+// cell, boxed integers, floats and doubles, and the identifier tests on
+// syntax cells.
 #include <cstdio>
 #include <cstring>
 
@@ -152,33 +153,64 @@ bool isBignum(Cell c) { return c == BIG_ZERO || isTagged(c, BIG_POS) || isTagged
 
 // ---------------------------------------------------------------- floats
 
-// pair(BOXED_FLOAT, pair(makeInt(low 16 bits), makeInt(high 16 bits))).  The
-// low half may be a fresh boxed integer, so it waits in the float root while
-// the high half is made; the last two pairs are protected by makePair.
-Cell makeFloat(double x) {
-    float single = static_cast<float>(x);
-    uint32_t bits;
-    std::memcpy(&bits, &single, sizeof bits);
+namespace {
+
+// pair(tag, pair(makeInt(low), makeInt(high))).  The low half may be a
+// fresh boxed integer, so it waits in the float root while the high half
+// is made; the last two pairs are protected by makePair.
+Cell boxHalves(Cell tag, int low, int high) {
     detail::HeapState& heap = state().heap;
-    heap.floatRoot = makeInt(static_cast<int16_t>(bits & 0xffff));
-    Cell high = makeInt(static_cast<int16_t>(bits >> 16));
-    Cell halves = makePair(heap.floatRoot, high);
-    Cell result = makePair(BOXED_FLOAT, halves);
+    heap.floatRoot = makeInt(low);
+    Cell highCell = makeInt(high);
+    Cell halves = makePair(heap.floatRoot, highCell);
+    Cell result = makePair(tag, halves);
     heap.floatRoot = NIL;
     return result;
 }
 
-float floatValue(Cell c) {
+// The bits of a box boxHalves made of two halves of `width` bits each.
+inline uint64_t unboxHalves(Cell c, int width) {
+    const uint64_t mask = (uint64_t{1} << width) - 1;
     Cell halves = snd(c);
-    uint32_t low = static_cast<uint16_t>(intValue(fst(halves)));
-    uint32_t high = static_cast<uint16_t>(intValue(snd(halves)));
-    uint32_t bits = low | (high << 16);
+    uint64_t low = static_cast<uint64_t>(intValue(fst(halves))) & mask;
+    uint64_t high = static_cast<uint64_t>(intValue(snd(halves))) & mask;
+    return low | (high << width);
+}
+
+}  // namespace
+
+// pair(BOXED_FLOAT, pair(makeInt(low 16 bits), makeInt(high 16 bits))).
+Cell makeFloat(double x) {
+    float single = static_cast<float>(x);
+    uint32_t bits;
+    std::memcpy(&bits, &single, sizeof bits);
+    return boxHalves(BOXED_FLOAT, static_cast<int16_t>(bits & 0xffff), static_cast<int16_t>(bits >> 16));
+}
+
+float floatValue(Cell c) {
+    uint32_t bits = static_cast<uint32_t>(unboxHalves(c, 16));
     float single;
     std::memcpy(&single, &bits, sizeof single);
     return single;
 }
 
 bool isFloat(Cell c) { return isTagged(c, BOXED_FLOAT); }
+
+// pair(BOXED_DOUBLE, pair(makeInt(low 32 bits), makeInt(high 32 bits))).
+Cell makeDouble(double x) {
+    if constexpr (!LARGE_PROFILE) return makeFloat(x);
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return boxHalves(BOXED_DOUBLE, static_cast<int32_t>(bits & 0xffffffffu), static_cast<int32_t>(bits >> 32));
+}
+
+double doubleValue(Cell c) {
+    if constexpr (!LARGE_PROFILE) return floatValue(c);
+    uint64_t bits = unboxHalves(c, 32);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // "%g" reads back as an integer when it has neither a point nor an exponent
 // marker; ".0" is inserted before the exponent (1.0e+20) or at the end (3.0).

@@ -9,7 +9,8 @@
 // The large profile (TARN_LARGE, the programs named *-large, chosen with
 // --large) widens Cell, Text and the code store's words to 32 bits, so
 // that the heap, the tables and the stores are limited by memory rather
-// than by the cell format.  Both profiles share every band below and
+// than by the cell format; there Int has 32 bits and Double is an IEEE
+// double (Float stays single).  Both profiles share every band below and
 // differ only in the capacities the bands are made of.
 //
 // THE CELL.  Every value the interpreter handles is a Cell, one signed
@@ -250,6 +251,16 @@ bool isFloat(Cell c);
 // "%g", with ".0" inserted when the text has no '.', 'e' or 'E'.
 // The result lives in a static buffer overwritten by the next call.
 const char* floatToText(double x);
+
+// Doubles, and every floating-point literal.  In the large profile a Double
+// is an IEEE double boxed as pair(BOXED_DOUBLE, pair(makeInt(low 32 bits),
+// makeInt(high 32 bits))); in the standard profile it is a single in
+// Float's box, so DOUBLE_TAG is BOXED_FLOAT there and these are the float
+// helpers.
+constexpr Cell DOUBLE_TAG = LARGE_PROFILE ? BOXED_DOUBLE : BOXED_FLOAT;
+Cell makeDouble(double x);
+double doubleValue(Cell c);
+inline bool isDouble(Cell c) { return isTagged(c, DOUBLE_TAG); }
 
 // Identifier tests on syntax cells.
 bool isVar(Cell c);
