@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "machine/machine.h"
 
@@ -26,7 +25,7 @@ struct EmitState {
 };
 
 struct State {
-    std::unique_ptr<Word[]> store;  // CODE_STORE_SIZE words, zero-filled
+    storage::Area<Word> store;      // CODE_STORE_SIZE words, zero-filled
     EmitState emit;
     bool disassembly = false;       // print each block as it is fixed
     // Active catching evaluations; a program error with the f toggle off
@@ -40,6 +39,9 @@ State& state();
 
 // Fast access to the store for the evaluator.
 extern Word* code;
+// The lowest frame address at which eval may start a nested evaluation in
+// the large profile (0: no limit known).
+extern uintptr_t machineStackLimit;
 
 void installCodeStore();
 void markEvaluatorRoots();

@@ -6,6 +6,20 @@
 // subsystem's MARK step and, while the front end works, from a conservative
 // scan of the machine stack.  Marking follows snd chains iteratively and
 // recurses only through fst; it collapses chains of indirections on the way.
+// In the large profile a graph may be nested through fst as deep as the
+// heap is large, so there the pairs whose fst is still to be marked wait
+// on a mark stack of the collector's own instead of the machine stack.
+// Either way a collection's work is proportional to the live pairs and to
+// the heap in use, never to the room reserved for a larger heap.
+//
+// THE LARGE PROFILE'S HEAP GROWS.  A collection that leaves the heap more
+// than a third live grows it (up to its largest size, and as far as the
+// machine's memory goes) to at least three times the live pairs and at
+// least twice its size: the collector's work per pair allocated then
+// stays bounded, since a collection marks the live pairs and sweeps a heap
+// of which two thirds come back for allocation.  Growing by doubling at
+// the least keeps the number of growths small while a program's data
+// grows.
 //
 // Dictionaries live in flat resource space, two arrays of FLAT_SPACE_SIZE
 // words of which one is current.  A block is [n, dictionary pair, slot 1 ..
@@ -14,10 +28,11 @@
 // slots, then points each pair at its copy and swaps the spaces: flat space
 // is compacted by every collection and never fragments.
 #include <algorithm>
-#include <type_traits>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "console/console.h"
@@ -51,6 +66,9 @@ namespace {
 
 // A collection must leave at least this many free pairs.
 constexpr int MIN_RECOVERED = 1000;
+// The large profile's heap after a collection: at least this many times
+// the live pairs, when it can grow.
+constexpr int HEAP_PER_LIVE = 6;
 constexpr const char* BLACK_HOLE_NAME = "_Gc Black Hole";
 constexpr int BLOCK_HEADER = 2;  // the slot count and the back reference
 
@@ -74,6 +92,10 @@ inline bool isDataTag(Cell c) { return c >= 1 && c < FIRST_TRACED_TAG; }
 // indirection straight to that target, which is returned for the caller to
 // store in place of its reference.
 Cell collapseIndirections(Cell c) {
+    // Most chains are one indirection long, already pointing at their
+    // target: nothing to collapse (a pair that refers to itself is a cycle).
+    Cell first = snd(c);
+    if (first != c && !(isHeapPair(first) && fst(first) == INDIRECT)) return first;
     Cell back = NIL;  // reversed links; every visited cell is a pair, so NIL ends them
     Cell current = c;
     Cell target;
@@ -110,6 +132,30 @@ void copyBlock(Cell dict) {
     g.spareTop += words;
 }
 
+Cell markPair(Cell c);
+
+// A marked pair whose fst is a pair: the fst is marked at once (recursing
+// along fst), or in the large profile pushed on the mark stack, where
+// drainPending marks it.
+inline void markFst(Cell p, Cell f) {
+    if constexpr (LARGE_PROFILE) {
+        detail::CollectorState& g = gc();
+        g.pending[g.pendingTop++] = p;
+    } else {
+        fst(p) = markLive(f);
+    }
+}
+
+// The large profile's mark stack, emptied: each waiting pair's fst is
+// marked and replaced by what it stands for.
+void drainPending() {
+    detail::CollectorState& g = gc();
+    while (g.pendingTop > 0) {
+        Cell p = g.pending[--g.pendingTop];
+        fst(p) = markPair(fst(p));
+    }
+}
+
 // The snd chain of markLive from the marked pair p.
 void markSndChain(Cell p) {
     for (;;) {
@@ -133,7 +179,7 @@ void markSndChain(Cell p) {
         if (marked(s)) return;
         setMark(s);
         if (isHeapPair(tag))
-            fst(s) = markLive(tag);
+            markFst(s, tag);
         else if (isDataTag(tag))
             return;
         p = s;
@@ -161,7 +207,7 @@ void installCopiedBlocks() {
         fst(dict) = snd(dict);
         snd(dict) = static_cast<Cell>(start);
     }
-    std::swap(g.flatCurrent, g.flatSpare);
+    g.flatCurrent.swap(g.flatSpare);
     g.flatTop = g.spareTop;
 }
 
@@ -170,9 +216,10 @@ void installCopiedBlocks() {
 int sweep() {
     const detail::CollectorState& g = gc();
     int size = state().heap.size;
+    int words = detail::markWordsInUse();
     Cell freeList = NIL;
     int recovered = 0;
-    for (int word = 0; word < g.markWords; ++word) {
+    for (int word = 0; word < words; ++word) {
         unsigned bits = g.markBits[word];
         if (bits == 0xffffu) continue;
         for (int bit = 0; bit < 16; ++bit) {
@@ -227,7 +274,7 @@ __attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
 int countMarks() {
     const detail::CollectorState& g = gc();
     int n = 0;
-    for (int word = 0; word < g.markWords; ++word) n += __builtin_popcount(g.markBits[word]);
+    for (int word = 0, words = detail::markWordsInUse(); word < words; ++word) n += __builtin_popcount(g.markBits[word]);
     return n;
 }
 
@@ -250,7 +297,10 @@ void scanAndCount() {
 
 // ---------------------------------------------------------------- marking
 
-Cell markLive(Cell c) {
+namespace {
+
+// markLive without emptying the large profile's mark stack.
+Cell markPair(Cell c) {
     if (!isHeapPair(c)) return c;
     if (fst(c) == INDIRECT) {
         c = collapseIndirections(c);
@@ -269,10 +319,18 @@ Cell markLive(Cell c) {
     if (marked(c)) return c;
     setMark(c);
     if (isHeapPair(tag))
-        fst(c) = markLive(tag);
+        markFst(c, tag);
     else if (isDataTag(tag))
         return c;
     markSndChain(c);
+    return c;
+}
+
+}  // namespace
+
+Cell markLive(Cell c) {
+    c = markPair(c);
+    if constexpr (LARGE_PROFILE) drainPending();
     return c;
 }
 
@@ -283,6 +341,7 @@ void markPossibleCell(Cell w) {
     if (fst(w) == INDIRECT) {
         setMark(w);
         markSndChain(w);
+        if constexpr (LARGE_PROFILE) drainPending();
         return;
     }
     markLive(w);
@@ -332,7 +391,7 @@ int markAndSweep(bool verbose) {
     if (verbose) gcMessage("{{Gc");
     detail::CollectorState& g = gc();
     g.spareTop = 0;
-    std::memset(g.markBits.get(), 0, sizeof(uint16_t) * g.markWords);
+    std::memset(g.markBits.get(), 0, sizeof(uint16_t) * detail::markWordsInUse());
     driver::broadcastControl(driver::MARK);
     scanCopiedBlocks();
     if (g.scanStack && g.preciseDepth == 0) scanAndCount();
@@ -350,31 +409,51 @@ int markAndSweep(bool verbose) {
 
 bool tooLittleRecovered(int recovered) { return recovered < MIN_RECOVERED || detail::freeList == NIL; }
 
+// The large profile's growth after a sweep that recovered `recovered`
+// pairs (see the top of the file); answers the pairs added.
+int growIfShort(int recovered) {
+    if constexpr (!LARGE_PROFILE) return 0;
+    int size = state().heap.size;
+    int64_t live = size - recovered;
+    if (static_cast<int64_t>(recovered) * HEAP_PER_LIVE >= static_cast<int64_t>(size) * (HEAP_PER_LIVE - 1)) return 0;
+    int64_t target = std::max<int64_t>(2 * static_cast<int64_t>(size), HEAP_PER_LIVE * live);
+    int64_t more = std::min<int64_t>(target - size, INT32_MAX);
+    return detail::growHeap(static_cast<int>(more));
+}
+
+// The whole collection: mark, sweep, and in the large profile grow.
+int collectOnce(bool verbose) {
+    int recovered = markAndSweep(verbose);
+    return recovered + growIfShort(recovered);
+}
+
 }  // namespace
 
 void setSpaceReleaser(SpaceReleaser releaser) { spaceReleaser = releaser; }
 
 __attribute__((noinline)) void collectGarbage() {
     __builtin_unwind_init();  // callee-saved registers into this frame
+    auto start = std::chrono::steady_clock::now();
     bool breakWas = driver::setBreakEnabled(false);
     int cursorWas = driver::setCursor(driver::GC_CURSOR);
     bool verbose = driver::toggle('g');
 
     detail::CollectorState& g = gc();
-    int recovered = markAndSweep(verbose);
+    int recovered = collectOnce(verbose);
     // Values that can be computed again are given up before the heap is
     // called exhausted: otherwise a constant that holds a large structure
     // would leave every later command short of space too.
     if (tooLittleRecovered(recovered) && spaceReleaser != nullptr && spaceReleaser())
-        recovered = markAndSweep(verbose);
+        recovered = collectOnce(verbose);
     driver::setCursor(cursorWas);
+    GcStatistics& st = g.statistics;
+    st.nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     driver::setBreakEnabled(breakWas);  // acts on a break that came meanwhile
 
     if (tooLittleRecovered(recovered))
         driver::errorMessage(0, "Garbage collection fails to reclaim sufficient space");
     ++g.collections;
     g.recovered = recovered;
-    GcStatistics& st = g.statistics;
     if (st.collections++ == 0 || recovered < st.fewestRecovered) st.fewestRecovered = recovered;
 }
 
@@ -422,9 +501,11 @@ namespace detail {
 
 void installCollector() {
     CollectorState& g = gc();
-    g.markWords = state().heap.size / 16 + 1;
-    if (!allocateZeroed(g.markBits, g.markWords)) driver::errorMessage(0, "Unable to allocate gc markspace");
-    if (!allocateZeroed(g.flatCurrent, FLAT_SPACE_SIZE) || !allocateZeroed(g.flatSpare, FLAT_SPACE_SIZE))
+    int reserved = state().heap.reserved;
+    if (!g.markBits.allocate(reserved / 16 + 1)) driver::errorMessage(0, "Unable to allocate gc markspace");
+    if (LARGE_PROFILE && !g.pending.allocate(reserved)) driver::errorMessage(0, "Unable to allocate gc markspace");
+    g.pendingTop = 0;
+    if (!g.flatCurrent.allocate(FLAT_SPACE_SIZE) || !g.flatSpare.allocate(FLAT_SPACE_SIZE))
         driver::errorMessage(0, "Cannot allocate flat space (%d cells)", FLAT_SPACE_SIZE);
     g.flatTop = 0;
     g.spareTop = 0;
