@@ -125,6 +125,17 @@ int growHeap(int pairs) {
     return static_cast<int>(wanted);
 }
 
+void shrinkHeap(int pairs) {
+    HeapState& heap = state().heap;
+    if (pairs >= heap.size) return;
+    // Pairs -heap.size .. -(pairs + 1) lie at the bottom of the heap's part
+    // of each array.
+    size_t count = static_cast<size_t>(heap.size - pairs);
+    releaseMemory(fstBase - heap.size, count * sizeof(Cell));
+    releaseMemory(sndBase - heap.size, count * sizeof(Cell));
+    heap.size = pairs;
+}
+
 void resetHeap() {
     HeapState& heap = state().heap;
     if (heap.size == 0) return;

@@ -12,21 +12,19 @@
 // Either way a collection's work is proportional to the live pairs and to
 // the heap in use, never to the room reserved for a larger heap.
 //
-// THE LARGE PROFILE'S HEAP GROWS.  A collection that leaves the heap more
-// than a third live grows it (up to its largest size, and as far as the
-// machine's memory goes) to at least three times the live pairs and at
-// least twice its size: the collector's work per pair allocated then
-// stays bounded, since a collection marks the live pairs and sweeps a heap
-// of which two thirds come back for allocation.  Growing by doubling at
-// the least keeps the number of growths small while a program's data
-// grows.
-//
-// Dictionaries live in flat resource space, two arrays of FLAT_SPACE_SIZE
-// words of which one is current.  A block is [n, dictionary pair, slot 1 ..
-// slot n] (so slot 0, the dictionary itself, is word 1).  Marking copies the
-// block of every live DICT_BLOCK pair to the spare space, scans the copies'
-// slots, then points each pair at its copy and swaps the spaces: flat space
-// is compacted by every collection and never fragments.
+// THE LARGE PROFILE'S HEAP GROWS AND SHRINKS.  A collection that leaves
+// more than an eighth of the heap live grows it (up to its largest size,
+// and as far as the machine's memory goes) to eight times the live pairs,
+// and by half at the least.  A collection's work is marking the live
+// pairs and sweeping the heap, and the heap then has seven pairs free for
+// every live one to allocate before the next, so the collector's share of
+// the run stays bounded: about a fifth for programs that keep some tens of
+// megabytes live (bench/gc_share).  Growing by half at the least keeps the
+// growths few while a program's data grows.  A marking that finds the heap
+// more than four times as large as that gives the rest back (the pairs
+// beyond the most negative live one, at the most), so that the collection
+// after every evaluation at the prompt costs what the live pairs need
+// once a large computation is over.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -68,7 +66,9 @@ namespace {
 constexpr int MIN_RECOVERED = 1000;
 // The large profile's heap after a collection: at least this many times
 // the live pairs, when it can grow.
-constexpr int HEAP_PER_LIVE = 6;
+constexpr int HEAP_PER_LIVE = 8;
+// It gives room back once it is this many times larger than that.
+constexpr int SHRINK_SLACK = 4;
 constexpr const char* BLACK_HOLE_NAME = "_Gc Black Hole";
 constexpr int BLOCK_HEADER = 2;  // the slot count and the back reference
 
@@ -141,6 +141,10 @@ inline void markFst(Cell p, Cell f) {
     if constexpr (LARGE_PROFILE) {
         detail::CollectorState& g = gc();
         g.pending[g.pendingTop++] = p;
+        // Its fields are read when it comes off the stack, by then from
+        // the cache rather than from memory.
+        __builtin_prefetch(&fst(f));
+        __builtin_prefetch(&snd(f));
     } else {
         fst(p) = markLive(f);
     }
@@ -212,8 +216,13 @@ void installCopiedBlocks() {
 }
 
 // Step 9: every unmarked pair goes on the free list, pair -1 first, so the
-// most negative pairs are handed out first.
-int sweep() {
+// most negative pairs are handed out first.  With `keepUnchanged` a pair
+// that is linked as it must be already is not written again: after a
+// collection that found most of a large heap still free since the last
+// one (the collection after every evaluation at the prompt), that spares
+// writing back memory that did not change.
+template <bool keepUnchanged>
+int sweepPairs() {
     const detail::CollectorState& g = gc();
     int size = state().heap.size;
     int words = detail::markWordsInUse();
@@ -227,13 +236,30 @@ int sweep() {
             if (i >= size) break;
             if ((bits >> bit) & 1u) continue;
             Cell p = static_cast<Cell>(-i - 1);
-            snd(p) = freeList;
-            fst(p) = FREE_PAIR;
+            if (!keepUnchanged || snd(p) != freeList) snd(p) = freeList;
+            if (!keepUnchanged || fst(p) != FREE_PAIR) fst(p) = FREE_PAIR;
             freeList = p;
             ++recovered;
         }
     }
     detail::freeList = freeList;
+    return recovered;
+}
+
+int sweep() {
+    detail::CollectorState& g = gc();
+    int recovered;
+    if constexpr (LARGE_PROFILE) {
+        // Pairs allocated since the last sweep (an estimate once the
+        // statistics have cleared the count: then it is too low).
+        int64_t allocated = static_cast<int64_t>(detail::allocCount) - g.allocatedAtSweep;
+        if (allocated < 0) allocated = detail::allocCount;
+        recovered = 2 * allocated < g.lastSwept ? sweepPairs<true>() : sweepPairs<false>();
+        g.lastSwept = recovered;
+        g.allocatedAtSweep = detail::allocCount;
+    } else {
+        recovered = sweepPairs<false>();
+    }
     return recovered;
 }
 
@@ -385,6 +411,23 @@ namespace {
 
 SpaceReleaser spaceReleaser = nullptr;  // set by the abstract machine's INSTALL
 
+// The large profile's heap after a marking that left it nearly empty: it
+// gives back the room beyond what growth would have made for the live
+// pairs (the pairs past the most negative live one, at the most), so that
+// the collections after a large computation, one after every evaluation
+// at the prompt among them, cost what the live pairs need.
+void shrinkIfRoomy() {
+    if constexpr (!LARGE_PROFILE) return;
+    const detail::CollectorState& g = gc();
+    int size = state().heap.size;
+    int64_t target = std::max<int64_t>(INITIAL_HEAP_SIZE, static_cast<int64_t>(HEAP_PER_LIVE) * countMarks());
+    if (size <= SHRINK_SLACK * target) return;
+    int word = detail::markWordsInUse() - 1;
+    while (word >= 0 && g.markBits[word] == 0) --word;
+    int pastLive = word < 0 ? 0 : word * 16 + 32 - __builtin_clz(static_cast<unsigned>(g.markBits[word]));
+    detail::shrinkHeap(static_cast<int>(std::max<int64_t>(target, pastLive)));
+}
+
 // Marks from every root and sweeps; answers the number of pairs recovered.
 // Called from collectGarbage's frame, below the registers it saved.
 int markAndSweep(bool verbose) {
@@ -399,6 +442,7 @@ int markAndSweep(bool verbose) {
     detail::releaseDeadResources();
     if (verbose) gcMessage(":");
 
+    shrinkIfRoomy();
     int recovered = sweep();
     if (verbose) {
         console::streamPrintf(stdout, "%d}}", recovered);
@@ -416,7 +460,7 @@ int growIfShort(int recovered) {
     int size = state().heap.size;
     int64_t live = size - recovered;
     if (static_cast<int64_t>(recovered) * HEAP_PER_LIVE >= static_cast<int64_t>(size) * (HEAP_PER_LIVE - 1)) return 0;
-    int64_t target = std::max<int64_t>(2 * static_cast<int64_t>(size), HEAP_PER_LIVE * live);
+    int64_t target = std::max<int64_t>(static_cast<int64_t>(size) * 3 / 2, HEAP_PER_LIVE * live);
     int64_t more = std::min<int64_t>(target - size, INT32_MAX);
     return detail::growHeap(static_cast<int>(more));
 }

@@ -52,7 +52,7 @@ struct HeapState {
 
 // The standard store is small enough for 512 hash chains; the large one
 // has as many chains as it needs for interning to stay a short walk.
-constexpr int TEXT_HASH_SIZE = LARGE_PROFILE ? 1 << 16 : 512;
+constexpr int TEXT_HASH_SIZE = LARGE_PROFILE ? 1 << 13 : 512;
 constexpr Text NO_TEXT = -1;  // empty hash-index entry
 
 struct Fixity {
@@ -137,6 +137,10 @@ struct CollectorState {
     // is nested through fst (one entry per pair at most).
     Area<Cell> pending;
     int pendingTop = 0;
+    // The large profile's sweep: the pairs it freed last time, and the
+    // allocation count then.
+    int lastSwept = 0;
+    int64_t allocatedAtSweep = 0;
     // Flat resource space: the current space holds the blocks in use up to
     // flatTop; the spare one receives the live blocks during a collection.
     Area<Cell> flatCurrent;
@@ -194,6 +198,8 @@ inline int markWordsInUse() { return theState.heap.size / 16 + 1; }
 // (memory.cpp); UNKNOWN_MEMORY when the system does not say.
 constexpr size_t UNKNOWN_MEMORY = SIZE_MAX;
 size_t availableMemory();
+// Gives the memory of the whole pages in the range back to the system.
+void releaseMemory(void* start, size_t bytes);
 
 // ---------------------------------------------------------------- per-file steps
 
@@ -204,6 +210,10 @@ void markHeapRoots();
 // (fewer when the reserved room or the machine's memory ends first), which
 // go on the free list, most negative first.  Returns how many it took.
 int growHeap(int pairs);
+// The large profile's heap gives back its pairs beyond the first `pairs`
+// (all of them garbage), and the memory they took; the sweep that follows
+// leaves them off the free list.
+void shrinkHeap(int pairs);
 
 void installTexts();
 void resetTexts();

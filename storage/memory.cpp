@@ -1,7 +1,9 @@
 // Memory for the areas of the large profile: anonymous mappings without a
 // reservation, and what the machine still has to give.
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +24,15 @@ void* mapZeroed(size_t bytes) {
 void unmapZeroed(void* area, size_t bytes) {
     if (bytes == 0) bytes = 1;
     munmap(area, bytes);
+}
+
+// The whole pages inside the range go back to the system; they read as
+// zeros when they are touched again.
+void releaseMemory(void* start, size_t bytes) {
+    auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 // MemAvailable of /proc/meminfo: what can be used without swapping,

@@ -48,8 +48,9 @@
 // room for; the array bases point `reserved` elements past their starts,
 // so a field is simply base[p].  In the standard profile the heap has its
 // size from the start (reserved is the heap size).  In the large profile
-// the arrays have room for the largest heap allowed and the heap grows
-// towards more negative pairs, so a pair keeps its number as it grows.
+// the arrays have room for the largest heap allowed, and the heap grows
+// towards more negative pairs (and shrinks back), so a pair keeps its
+// number whatever the heap's size.
 #pragma once
 
 #include <cstddef>
@@ -127,7 +128,7 @@ constexpr int SCRIPT_MARK_CAPACITY = 1 << 16;
 constexpr int DEFAULT_HEAP_SIZE = 1 << 27;  // 1 GiB of pairs at most, by default
 constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = INT32_MAX;     // every negative cell but the lowest
-constexpr int INITIAL_HEAP_SIZE = 1 << 20;
+constexpr int INITIAL_HEAP_SIZE = 1 << 16;
 #else
 using IntValue = int16_t;
 constexpr int MAX_CELL = INT16_MAX;
