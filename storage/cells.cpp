@@ -47,8 +47,8 @@ void setBases() {
     sndBase = heap.sndArray.get() + heap.reserved;
 }
 
-// Each of the two arrays takes 2 cells per pair; the collector adds a mark
-// bit and, in the large profile, a mark-stack entry.
+// A pair takes a cell in each of the two arrays and one on the collector's
+// mark stack, and a mark bit.
 constexpr size_t BYTES_PER_PAIR = 3 * sizeof(Cell) + 1;
 // What growing leaves to the rest of the machine, at the least.
 constexpr size_t MEMORY_LEFT_OVER = size_t{256} << 20;

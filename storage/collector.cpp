@@ -25,6 +25,13 @@
 // beyond the most negative live one, at the most), so that the collection
 // after every evaluation at the prompt costs what the live pairs need
 // once a large computation is over.
+//
+// Dictionaries live in flat resource space, two arrays of FLAT_SPACE_SIZE
+// words of which one is current.  A block is [n, dictionary pair, slot 1 ..
+// slot n] (so slot 0, the dictionary itself, is word 1).  Marking copies the
+// block of every live DICT_BLOCK pair to the spare space, scans the copies'
+// slots, then points each pair at its copy and swaps the spaces: flat space
+// is compacted by every collection and never fragments.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -65,8 +72,9 @@ namespace {
 // A collection must leave at least this many free pairs.
 constexpr int MIN_RECOVERED = 1000;
 // The large profile's heap after a collection: at least this many times
-// the live pairs, when it can grow.
-constexpr int HEAP_PER_LIVE = 8;
+// the live pairs, when it can grow (twice, where every allocation collects
+// and so sweeps the heap).
+constexpr int HEAP_PER_LIVE = detail::collectOnEveryAlloc ? 2 : 8;
 // It gives room back once it is this many times larger than that.
 constexpr int SHRINK_SLACK = 4;
 constexpr const char* BLACK_HOLE_NAME = "_Gc Black Hole";
@@ -92,10 +100,6 @@ inline bool isDataTag(Cell c) { return c >= 1 && c < FIRST_TRACED_TAG; }
 // indirection straight to that target, which is returned for the caller to
 // store in place of its reference.
 Cell collapseIndirections(Cell c) {
-    // Most chains are one indirection long, already pointing at their
-    // target: nothing to collapse (a pair that refers to itself is a cycle).
-    Cell first = snd(c);
-    if (first != c && !(isHeapPair(first) && fst(first) == INDIRECT)) return first;
     Cell back = NIL;  // reversed links; every visited cell is a pair, so NIL ends them
     Cell current = c;
     Cell target;
@@ -549,6 +553,8 @@ void installCollector() {
     if (!g.markBits.allocate(reserved / 16 + 1)) driver::errorMessage(0, "Unable to allocate gc markspace");
     if (LARGE_PROFILE && !g.pending.allocate(reserved)) driver::errorMessage(0, "Unable to allocate gc markspace");
     g.pendingTop = 0;
+    g.lastSwept = 0;
+    g.allocatedAtSweep = 0;
     if (!g.flatCurrent.allocate(FLAT_SPACE_SIZE) || !g.flatSpare.allocate(FLAT_SPACE_SIZE))
         driver::errorMessage(0, "Cannot allocate flat space (%d cells)", FLAT_SPACE_SIZE);
     g.flatTop = 0;

@@ -128,7 +128,13 @@ constexpr int SCRIPT_MARK_CAPACITY = 1 << 16;
 constexpr int DEFAULT_HEAP_SIZE = 1 << 27;  // 1 GiB of pairs at most, by default
 constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = INT32_MAX;     // every negative cell but the lowest
+#ifdef TARN_GC_EVERY_ALLOC
+// Every allocation sweeps the heap there: it starts as small as the
+// standard one.
+constexpr int INITIAL_HEAP_SIZE = 28000;
+#else
 constexpr int INITIAL_HEAP_SIZE = 1 << 16;
+#endif
 #else
 using IntValue = int16_t;
 constexpr int MAX_CELL = INT16_MAX;
