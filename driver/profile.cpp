@@ -73,6 +73,16 @@ bool raiseStackLimit() {
     return setrlimit(RLIMIT_STACK, &limit) == 0;
 }
 
+// AddressSanitizer clears the poison of the frames an exception leaves
+// only when they take less than 64 MiB (more, it takes for a switch of
+// stacks), and reports false errors in them afterwards; built with it,
+// Tarn lets evaluation use less of the stack than that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t SANITIZED_STACK_USE = size_t{60} << 20;
+#else
+constexpr size_t SANITIZED_STACK_USE = 0;
+#endif
+
 // The lowest address the main thread's stack may grow to, from the stack's
 // actual extent (its limit, and the mapping below it).
 void limitMachineStack() {
@@ -80,8 +90,12 @@ void limitMachineStack() {
     if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
     void* lowest = nullptr;
     size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &lowest, &size) == 0 && size > 2 * MACHINE_STACK_MARGIN)
-        machine::setMachineStackLimit(reinterpret_cast<uintptr_t>(lowest) + MACHINE_STACK_MARGIN);
+    if (pthread_attr_getstack(&attributes, &lowest, &size) == 0 && size > 2 * MACHINE_STACK_MARGIN) {
+        uintptr_t limit = reinterpret_cast<uintptr_t>(lowest) + MACHINE_STACK_MARGIN;
+        if (SANITIZED_STACK_USE != 0 && size > SANITIZED_STACK_USE)
+            limit = reinterpret_cast<uintptr_t>(lowest) + size - SANITIZED_STACK_USE;
+        machine::setMachineStackLimit(limit);
+    }
     pthread_attr_destroy(&attributes);
 }
 

@@ -6,4 +6,4 @@ xs :: [Integer]
 xs = [1 .. 900000]
 
 count :: [a] -> Integer
-count = foldl (\n _ -> n + 1) 0
+count = sum . map (const 1)

@@ -6,4 +6,4 @@ both :: Integer -> (Integer, Integer)
 both n = (count ys, sum ys) where ys = [1 .. n]
 
 count :: [a] -> Integer
-count = foldl (\k _ -> k + 1) 0
+count = sum . map (const 1)
