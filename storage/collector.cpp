@@ -13,18 +13,20 @@
 // the heap in use, never to the room reserved for a larger heap.
 //
 // THE LARGE PROFILE'S HEAP GROWS AND SHRINKS.  A collection that leaves
-// more than an eighth of the heap live grows it (up to its largest size,
-// and as far as the machine's memory goes) to eight times the live pairs,
-// and by half at the least.  A collection's work is marking the live
-// pairs and sweeping the heap, and the heap then has seven pairs free for
-// every live one to allocate before the next, so the collector's share of
-// the run stays bounded: about a fifth for programs that keep some tens of
-// megabytes live (bench/gc_share).  Growing by half at the least keeps the
-// growths few while a program's data grows.  A marking that finds the heap
-// more than four times as large as that gives the rest back (the pairs
-// beyond the most negative live one, at the most), so that the collection
-// after every evaluation at the prompt costs what the live pairs need
-// once a large computation is over.
+// the heap smaller than heapFor(live pairs) grows it to that (up to its
+// largest size, and as far as the machine's memory goes), and to twice its
+// size at the least: eight times the live pairs, four times while they are
+// few; the heap a session starts with grows only once it is half live, as
+// small programs fill the standard heap.  A collection's work is marking
+// the live pairs and sweeping the heap, and the heap then has seven pairs
+// free for every live one to allocate before the next, so the collector's
+// share of the run stays bounded: about a fifth for programs that keep
+// some tens of megabytes live (bench/gc_share).  Doubling at the least
+// keeps the growths, and the collections while a program's data grows,
+// few.  A collection that finds the heap more than twice what heapFor
+// wants gives back the rest (the pairs beyond the most negative live one,
+// at the most), so that the collection after every evaluation at the
+// prompt costs what the live pairs need once a large computation is over.
 //
 // Dictionaries live in flat resource space, two arrays of FLAT_SPACE_SIZE
 // words of which one is current.  A block is [n, dictionary pair, slot 1 ..
@@ -71,12 +73,22 @@ namespace {
 
 // A collection must leave at least this many free pairs.
 constexpr int MIN_RECOVERED = 1000;
-// The large profile's heap after a collection: at least this many times
-// the live pairs, when it can grow (twice, where every allocation collects
-// and so sweeps the heap).
-constexpr int HEAP_PER_LIVE = detail::collectOnEveryAlloc ? 2 : 8;
-// It gives room back once it is this many times larger than that.
-constexpr int SHRINK_SLACK = 4;
+// The large profile's heap after a collection: at least HEAP_PER_LIVE
+// times the live pairs, when it can grow; for a few live pairs (a heap
+// that fits the processor's caches, where marking is cheap) half as many
+// times, rising to that as the live pairs reach LARGE_LIVE.  Where every
+// allocation collects, and so sweeps the heap, twice the live pairs.
+constexpr int64_t HEAP_PER_LIVE = detail::collectOnEveryAlloc ? 2 : 8;
+constexpr int64_t LARGE_LIVE = 1 << 20;
+int64_t heapFor(int64_t live) {
+    if (detail::collectOnEveryAlloc) return HEAP_PER_LIVE * live;
+    int64_t rising = live < LARGE_LIVE ? live * live / LARGE_LIVE : live;
+    return HEAP_PER_LIVE / 2 * (live + rising);
+}
+// It gives room back once it is SHRINK_SLACK times larger than heapFor
+// wants, down to that (no less, or the next collection would grow it at
+// once).
+constexpr int SHRINK_SLACK = 2;
 constexpr const char* BLACK_HOLE_NAME = "_Gc Black Hole";
 constexpr int BLOCK_HEADER = 2;  // the slot count and the back reference
 
@@ -250,6 +262,10 @@ int sweepPairs() {
     return recovered;
 }
 
+// A heap of this many pairs lies in the processor's caches, where writing
+// a pair is as cheap as reading it to see whether it must be written.
+constexpr int CACHED_HEAP = 1 << 20;
+
 int sweep() {
     detail::CollectorState& g = gc();
     int recovered;
@@ -258,7 +274,8 @@ int sweep() {
         // statistics have cleared the count: then it is too low).
         int64_t allocated = static_cast<int64_t>(detail::allocCount) - g.allocatedAtSweep;
         if (allocated < 0) allocated = detail::allocCount;
-        recovered = 2 * allocated < g.lastSwept ? sweepPairs<true>() : sweepPairs<false>();
+        bool beyondCaches = state().heap.size > CACHED_HEAP;
+        recovered = beyondCaches && 2 * allocated < g.lastSwept ? sweepPairs<true>() : sweepPairs<false>();
         g.lastSwept = recovered;
         g.allocatedAtSweep = detail::allocCount;
     } else {
@@ -415,21 +432,27 @@ namespace {
 
 SpaceReleaser spaceReleaser = nullptr;  // set by the abstract machine's INSTALL
 
-// The large profile's heap after a marking that left it nearly empty: it
-// gives back the room beyond what growth would have made for the live
-// pairs (the pairs past the most negative live one, at the most), so that
-// the collections after a large computation, one after every evaluation
-// at the prompt among them, cost what the live pairs need.
-void shrinkIfRoomy() {
-    if constexpr (!LARGE_PROFILE) return;
+// The large profile's heap after a sweep that left it nearly empty gives
+// back the room beyond what heapFor wants (see the top of the file).  The
+// pairs given back are the most negative ones, the first of the free list;
+// answers how many went.
+int shrinkIfRoomy(int recovered) {
+    if constexpr (!LARGE_PROFILE) return 0;
     const detail::CollectorState& g = gc();
     int size = state().heap.size;
-    int64_t target = std::max<int64_t>(INITIAL_HEAP_SIZE, static_cast<int64_t>(HEAP_PER_LIVE) * countMarks());
-    if (size <= SHRINK_SLACK * target) return;
+    int64_t target = std::max<int64_t>(INITIAL_HEAP_SIZE, heapFor(size - recovered));
+    if (size <= SHRINK_SLACK * target) return 0;
     int word = detail::markWordsInUse() - 1;
     while (word >= 0 && g.markBits[word] == 0) --word;
     int pastLive = word < 0 ? 0 : word * 16 + 32 - __builtin_clz(static_cast<unsigned>(g.markBits[word]));
-    detail::shrinkHeap(static_cast<int>(std::max<int64_t>(target, pastLive)));
+    int kept = static_cast<int>(std::max<int64_t>(target, pastLive));
+    int dropped = 0;
+    while (detail::freeList != NIL && -detail::freeList > kept) {
+        detail::freeList = snd(detail::freeList);
+        ++dropped;
+    }
+    detail::shrinkHeap(kept);
+    return dropped;
 }
 
 // Marks from every root and sweeps; answers the number of pairs recovered.
@@ -446,7 +469,6 @@ int markAndSweep(bool verbose) {
     detail::releaseDeadResources();
     if (verbose) gcMessage(":");
 
-    shrinkIfRoomy();
     int recovered = sweep();
     if (verbose) {
         console::streamPrintf(stdout, "%d}}", recovered);
@@ -463,8 +485,12 @@ int growIfShort(int recovered) {
     if constexpr (!LARGE_PROFILE) return 0;
     int size = state().heap.size;
     int64_t live = size - recovered;
-    if (static_cast<int64_t>(recovered) * HEAP_PER_LIVE >= static_cast<int64_t>(size) * (HEAP_PER_LIVE - 1)) return 0;
-    int64_t target = std::max<int64_t>(static_cast<int64_t>(size) * 3 / 2, HEAP_PER_LIVE * live);
+    // The heap it starts with is enough for up to half of it live, as the
+    // standard heap is: small programs and the prompt's own work run there.
+    if (size <= INITIAL_HEAP_SIZE && 2 * live <= size) return 0;
+    int64_t wanted = heapFor(live);
+    if (wanted <= size) return 0;
+    int64_t target = std::max<int64_t>(static_cast<int64_t>(size) * 2, wanted);
     int64_t more = std::min<int64_t>(target - size, INT32_MAX);
     return detail::growHeap(static_cast<int>(more));
 }
@@ -472,6 +498,7 @@ int growIfShort(int recovered) {
 // The whole collection: mark, sweep, and in the large profile grow.
 int collectOnce(bool verbose) {
     int recovered = markAndSweep(verbose);
+    recovered -= shrinkIfRoomy(recovered);
     return recovered + growIfShort(recovered);
 }
 

@@ -211,8 +211,8 @@ void markHeapRoots();
 // go on the free list, most negative first.  Returns how many it took.
 int growHeap(int pairs);
 // The large profile's heap gives back its pairs beyond the first `pairs`
-// (all of them garbage), and the memory they took; the sweep that follows
-// leaves them off the free list.
+// (all of them garbage, off the free list by now), and the memory they
+// took.
 void shrinkHeap(int pairs);
 
 void installTexts();

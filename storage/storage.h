@@ -133,7 +133,7 @@ constexpr int MAX_HEAP_SIZE = INT32_MAX;     // every negative cell but the lowe
 // standard one.
 constexpr int INITIAL_HEAP_SIZE = 28000;
 #else
-constexpr int INITIAL_HEAP_SIZE = 1 << 16;
+constexpr int INITIAL_HEAP_SIZE = 1 << 15;
 #endif
 #else
 using IntValue = int16_t;
