@@ -291,8 +291,7 @@ namespace detail {
 
 void installCodeStore() {
     State& s = state();
-    s.store.reset(new (std::nothrow) Word[CODE_STORE_SIZE]());
-    if (!s.store) driver::fatalError("Cannot allocate program memory");
+    if (!s.store.allocate(CODE_STORE_SIZE)) driver::fatalError("Cannot allocate program memory");
     code = s.store.get();
     s.emit = EmitState{};
     codeStoreTop() = 0;

@@ -31,8 +31,13 @@ namespace {
 // catches it.
 struct ProgramError {};
 
-// The machine's own view of the stack: the array and its pointer.
+// The machine's own view of the stack: the array and its pointer.  The
+// standard stack is a fixed array; the large one is mapped at INSTALL.
+#ifdef TARN_LARGE
+Cell* const& stack = storage::detail::stack;
+#else
 Cell* const stack = storage::detail::stack;
+#endif
 int& sp = storage::detail::sp;
 
 inline void checkedPush(Cell c) {
@@ -83,9 +88,22 @@ inline Cell followIndirections(Cell c) {
 
 [[noreturn]] void stackOverflow() { driver::errorMessage(0, "Control stack overflow"); }
 
+namespace detail {
+uintptr_t machineStackLimit = 0;
+}
+
+void setMachineStackLimit(uintptr_t lowest) { detail::machineStackLimit = lowest; }
+
 // ---------------------------------------------------------------- eval
 
 void eval(Cell a) {
+    // Evaluation recurses on the machine stack (eval, a primitive or
+    // compiled code, eval again), which in the large profile is deep
+    // enough for recursion a million levels deep; one comparison here ends
+    // deeper recursion with the evaluation stack's message before the
+    // machine stack runs out.
+    if constexpr (LARGE_PROFILE)
+        if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < detail::machineStackLimit) stackOverflow();
     const int entry = sp;
     for (;;) {
         if (a < 0) {

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <type_traits>
 
 #include "machine/machine.h"
 
@@ -28,7 +26,7 @@ struct EmitState {
 };
 
 struct State {
-    std::unique_ptr<Word[]> store;  // CODE_STORE_SIZE words, zero-filled
+    storage::Area<Word> store;      // CODE_STORE_SIZE words, zero-filled
     EmitState emit;
     bool disassembly = false;       // print each block as it is fixed
     // Active catching evaluations; a program error with the f toggle off
@@ -42,6 +40,9 @@ State& state();
 
 // Fast access to the store for the evaluator.
 extern Word* code;
+// The lowest frame address at which eval may start a nested evaluation in
+// the large profile (0: no limit known).
+extern uintptr_t machineStackLimit;
 
 // The two operand words of PUSH_FLOAT hold the bits of a Double of the
 // profile (a single of 16-bit words, or a double of 32-bit words), the

@@ -183,6 +183,10 @@ inline Cell& argument(int base, int n, int k) { return storage::stackAt(base + n
 
 // Pushes with the stack check ("Control stack overflow").
 [[noreturn]] void stackOverflow();
+// The large profile's limit for the machine stack: a nested evaluation
+// whose frame would lie below the address ends with "Control stack
+// overflow" (the driver sets it from the stack's size at start-up).
+void setMachineStackLimit(uintptr_t lowest);
 inline void push(Cell c) {
     int& sp = storage::stackPointer();
     if (sp > storage::STACK_LIMIT) stackOverflow();

@@ -40,30 +40,52 @@ Cell makePairSlow(Cell a, Cell b) {
 
 namespace {
 
-// The bases point heapSize elements past the array starts, so that pair p
-// (-heapSize..-1) is element heapSize + p.
+// The bases point `reserved` elements past the array starts, so that pair p
+// (-reserved..-1) is element reserved + p.
 void setBases() {
     HeapState& heap = state().heap;
-    fstBase = heap.fstArray.get() + heap.size;
-    sndBase = heap.sndArray.get() + heap.size;
+    fstBase = heap.fstArray.get() + heap.reserved;
+    sndBase = heap.sndArray.get() + heap.reserved;
+}
+
+// A pair takes a cell in each of the two arrays and one on the collector's
+// mark stack, and a mark bit.
+constexpr size_t BYTES_PER_PAIR = 3 * sizeof(Cell) + 1;
+// What growing leaves to the rest of the machine, at the least.
+constexpr size_t MEMORY_LEFT_OVER = size_t{256} << 20;
+
+// The pairs the machine's memory still has room for.
+size_t affordablePairs() {
+    size_t available = availableMemory();
+    if (available == UNKNOWN_MEMORY) return SIZE_MAX;
+    return available > MEMORY_LEFT_OVER ? (available - MEMORY_LEFT_OVER) / BYTES_PER_PAIR : 0;
 }
 
 }  // namespace
 
+// The large profile reserves the largest heap allowed, or as much of it as
+// the address space gives (halving the request until it fits), and starts
+// with INITIAL_HEAP_SIZE pairs of it; the standard profile's heap is the
+// whole of its arrays from the start.
 void installHeap() {
     HeapState& heap = state().heap;
-    int size = heap.requestedSize;
     heap.size = 0;
+    heap.reserved = 0;
     fstBase = nullptr;
     sndBase = nullptr;
     freeList = NIL;
-    if (!allocateZeroed(heap.fstArray, size) || !allocateZeroed(heap.sndArray, size)) {
-        heap.fstArray.reset();
-        heap.sndArray.reset();
-        driver::errorMessage(0, "Cannot allocate heap storage (%d cells)", size);
+    int reserved = heap.requestedSize;
+    while (!heap.fstArray.allocate(reserved) || !heap.sndArray.allocate(reserved)) {
+        heap.fstArray.release();
+        heap.sndArray.release();
+        if (!LARGE_PROFILE || reserved / 2 < MIN_HEAP_SIZE)
+            driver::errorMessage(0, "Cannot allocate heap storage (%d cells)", heap.requestedSize);
+        reserved /= 2;
     }
-    heap.size = size;
+    heap.reserved = reserved;
     setBases();
+    int size = reserved < INITIAL_HEAP_SIZE ? reserved : INITIAL_HEAP_SIZE;
+    heap.size = size;
     // Free list -1, -2, ..., -size, so that the first allocations take the
     // least negative pairs; later sweeps hand out the most negative first.
     for (int i = 1; i < size; ++i) {
@@ -77,6 +99,42 @@ void installHeap() {
     heap.allocRoots[1] = NIL;
     heap.floatRoot = NIL;
     allocCount = 0;
+}
+
+// The new pairs lie below the heap's most negative pair, on pages that
+// nothing has touched yet; the memory they take is checked first, so that
+// a machine that runs short gives the heap's own message instead of
+// ending the process.
+int growHeap(int pairs) {
+    HeapState& heap = state().heap;
+    size_t wanted = static_cast<size_t>(pairs);
+    size_t room = static_cast<size_t>(heap.reserved - heap.size);
+    if (wanted > room) wanted = room;
+    size_t affordable = affordablePairs();
+    if (wanted > affordable) wanted = affordable;
+    int from = heap.size + 1;
+    int to = heap.size + static_cast<int>(wanted);
+    Cell list = freeList;
+    for (int i = from; i <= to; ++i) {
+        Cell p = static_cast<Cell>(-i);
+        fst(p) = FREE_PAIR;
+        snd(p) = list;
+        list = p;
+    }
+    freeList = list;
+    heap.size = to;
+    return static_cast<int>(wanted);
+}
+
+void shrinkHeap(int pairs) {
+    HeapState& heap = state().heap;
+    if (pairs >= heap.size) return;
+    // Pairs -heap.size .. -(pairs + 1) lie at the bottom of the heap's part
+    // of each array.
+    size_t count = static_cast<size_t>(heap.size - pairs);
+    releaseMemory(fstBase - heap.size, count * sizeof(Cell));
+    releaseMemory(sndBase - heap.size, count * sizeof(Cell));
+    heap.size = pairs;
 }
 
 void resetHeap() {
@@ -101,8 +159,10 @@ using detail::state;
 
 int heapSize() {
     const detail::HeapState& heap = state().heap;
-    return heap.size != 0 ? heap.size : heap.requestedSize;
+    return heap.size != 0 ? heap.reserved : heap.requestedSize;
 }
+
+int heapInUse() { return state().heap.size; }
 
 // Clamped to the allowed range; takes effect at the next INSTALL, so the
 // size of an existing heap never changes (the driver reports the attempt).

@@ -136,7 +136,7 @@ Module lastModule() {
 namespace detail {
 
 void installScripts() {
-    if (!allocateZeroed(scripts().marks, SCRIPT_MARK_CAPACITY)) driver::errorMessage(0, "Cannot allocate run-time tables");
+    if (!scripts().marks.allocate(SCRIPT_MARK_CAPACITY)) driver::errorMessage(0, "Cannot allocate run-time tables");
     scripts().count = 0;
 }
 

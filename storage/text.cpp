@@ -4,6 +4,7 @@
 // wildcard matcher used by name listings.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "driver/driver.h"
 #include "storage/internal.h"
@@ -21,8 +22,15 @@ TextState& texts() { return state().texts; }
 char* storeAt(int offset) { return texts().store.get() + offset; }
 
 // h = 8 * first byte, then h += k * byte for every byte with k = 3, 4, ...,
-// in signed 16-bit arithmetic over signed bytes; |h| mod 512.
+// in signed 16-bit arithmetic over signed bytes; |h| mod 512.  That sum
+// stays small for identifiers, so the large profile's table of many more
+// chains is indexed by FNV-1a instead.
 int textHash(const char* s) {
+    if constexpr (LARGE_PROFILE) {
+        uint32_t h = 2166136261u;
+        for (const char* p = s; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+        return static_cast<int>(h % TEXT_HASH_SIZE);
+    }
     int16_t h = static_cast<int16_t>(8 * static_cast<signed char>(s[0]));
     int16_t k = 3;
     for (const char* p = s; *p; ++p, ++k)
@@ -200,7 +208,7 @@ Cell restoreLastExpr() {
 // ---------------------------------------------------------------- identifiers
 
 const char* identToStr(Cell c) {
-    static char joined[TEXT_STORE_SIZE + 2];
+    static std::string joined;
     if (!isPair(c)) driver::internalError("identToStr");
     switch (fst(c)) {
     case VAR_NAME:
@@ -211,10 +219,10 @@ const char* identToStr(Cell c) {
     case QUAL_NAME: {
         // Copied one part at a time: a generated Text's string lives in a
         // buffer that the next textString call overwrites.
-        std::snprintf(joined, sizeof joined, "%s.", textString(textOf(qualModule(c))));
-        size_t length = std::strlen(joined);
-        std::snprintf(joined + length, sizeof joined - length, "%s", textString(textOf(qualIdent(c))));
-        return joined;
+        joined = textString(textOf(qualModule(c)));
+        joined += '.';
+        joined += textString(textOf(qualIdent(c)));
+        return joined.c_str();
     }
     default:
         driver::internalError("identToStr 2");
@@ -270,8 +278,8 @@ namespace detail {
 
 void installTexts() {
     TextState& store = texts();
-    if (!allocateZeroed(store.store, TEXT_STORE_SIZE) || !allocateZeroed(store.sameHash, TEXT_STORE_SIZE) ||
-        !allocateZeroed(store.fixities, FIXITY_CAPACITY))
+    if (!store.store.allocate(TEXT_STORE_SIZE) || !store.sameHash.allocate(TEXT_STORE_SIZE) ||
+        !store.fixities.allocate(FIXITY_CAPACITY))
         driver::errorMessage(0, "Cannot allocate run-time tables");
     store.used = 0;
     store.saveFloor = TEXT_STORE_SIZE;

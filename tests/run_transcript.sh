@@ -65,7 +65,7 @@ matches() {
 if [ "$profile" = large ]; then
   stripped=$(printf '%s\n' "$actual" | sed "0,/^Large profile: /{/^Large profile: /d}")
   if [ "${TARN_REGEN:-0}" = 1 ]; then
-    if matches "$base.out" "$stripped"; then
+    if [ -f "$base.out" ] && matches "$base.out" "$stripped"; then
       rm -f "$base.large.out"
     else
       printf '%s\n' "$actual" > "$base.large.out"
