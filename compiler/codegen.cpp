@@ -83,7 +83,7 @@ bool buildAtom(Cell e) {
     switch (fst(e)) {
     case STRING_LIT: emitPush(PUSH_STRING, textOf(e)); return true;
     case INT_VALUE: emitPush(PUSH_INT, intValue(e)); return true;
-    case BOXED_FLOAT: emitPushFloat(floatValue(e)); return true;
+    case DOUBLE_TAG: emitPushFloat(doubleValue(e)); return true;
     case BIG_POS:
     case BIG_NEG: buildBignum(e); return true;
     case DICT_BLOCK: emitPush(PUSH_CELL, e); return true;
@@ -115,9 +115,11 @@ bool isDictionaryOf(Cell d, Class c, Tycon t) {
 }
 
 // A numeric literal converted at a type whose conversion changes nothing:
-// fromInt at Int, fromInteger at Integer, fromDouble at Float or Double
-// (one representation).  The literal is then pushed as it is, instead of a
-// call that would give it back at run time.  Anything else is NIL.
+// fromInt at Int, fromInteger at Integer, fromDouble at Double, and at
+// Float too in the standard profile, where the two share a representation
+// (in the large profile a Float literal is rounded to single at run time).
+// The literal is then pushed as it is, instead of a call that would give
+// it back at run time.  Anything else is NIL.
 Cell identityConversion(Cell e) {
     if (!isAp(e) || !isAp(fst(e))) return NIL;
     const types::Builtins& b = types::builtins();
@@ -129,9 +131,9 @@ Cell identityConversion(Cell e) {
     if (member == b.nameFromInteger && (isBignum(literal) || literal == BIG_ZERO) &&
         isDictionaryOf(d, b.classNum, preludeTycon("Integer")))
         return literal;
-    if (member == b.nameFromDouble && isFloat(literal) &&
+    if (member == b.nameFromDouble && isDouble(literal) &&
         (isDictionaryOf(d, b.classFractional, b.typeDouble) ||
-         isDictionaryOf(d, b.classFractional, preludeTycon("Float"))))
+         (!LARGE_PROFILE && isDictionaryOf(d, b.classFractional, preludeTycon("Float")))))
         return literal;
     return NIL;
 }
@@ -270,7 +272,7 @@ void numericTest(Cell e, int d, int fail, int cont) {
         buildAtom(literal);
         test = in.primPmInteger;
     } else if (conversion == b.nameFromDouble) {
-        emitPushFloat(floatValue(literal));
+        emitPushFloat(doubleValue(literal));
         test = in.primPmFlt;
     } else {
         driver::internalError("make");

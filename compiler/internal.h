@@ -141,7 +141,7 @@ inline bool isLeafNode(Cell e) {
     switch (fst(e)) {
     case storage::STRING_LIT:
     case storage::INT_VALUE:
-    case storage::BOXED_FLOAT:
+    case storage::DOUBLE_TAG:
     case storage::BIG_POS:
     case storage::BIG_NEG:
     case storage::ADDPAT:

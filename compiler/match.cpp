@@ -361,7 +361,7 @@ bool eqNumDiscr(Cell a, Cell b) {
     if (addA || addB) return addA && addB && snd(fst(a)) == snd(fst(b));
     Cell x = literalOf(a), y = literalOf(b);
     if (isInt(x) || isInt(y)) return isInt(x) && isInt(y) && intValue(x) == intValue(y);
-    if (isFloat(x) || isFloat(y)) return isFloat(x) && isFloat(y) && floatValue(x) == floatValue(y);
+    if (isDouble(x) || isDouble(y)) return isDouble(x) && isDouble(y) && doubleValue(x) == doubleValue(y);
     if (isBignum(x) || isBignum(y)) return isBignum(x) && isBignum(y) && prims::bigCompare(x, y) == 0;
     driver::internalError("eqNumDiscr");
 }

@@ -284,7 +284,7 @@ Cell checkingPattern(Cell p) {
     switch (fst(p)) {
     case STRING_LIT:
     case INT_VALUE:
-    case BOXED_FLOAT:
+    case DOUBLE_TAG:
     case BIG_POS:
     case BIG_NEG: return p;
     case AS_PAT: return checkingPattern(asPattern(p));
@@ -335,7 +335,7 @@ Cell skeleton(Cell p) {
     switch (fst(p)) {
     case STRING_LIT:
     case INT_VALUE:
-    case BOXED_FLOAT:
+    case DOUBLE_TAG:
     case BIG_POS:
     case BIG_NEG: return WILDCARD;
     case AS_PAT: {
@@ -411,7 +411,7 @@ Cell selectorBindings(Cell s, Cell b, Cell acc) {
     switch (fst(s)) {
     case STRING_LIT:
     case INT_VALUE:
-    case BOXED_FLOAT:
+    case DOUBLE_TAG:
     case BIG_POS:
     case BIG_NEG: return acc;
     case LIST_EXPR: {

@@ -26,6 +26,17 @@ void control(int code);
 
 // ---------------------------------------------------------------- start-up
 
+// The profile of the run, settled before anything else: a first argument
+// --large makes a standard program start its large sibling (the program of
+// the same name with "-large" added, beside it) with the other arguments,
+// and is dropped by a large program.  Returns only in the program whose
+// profile is the one asked for; argc and argv then hold the arguments
+// without the word.
+void selectProfile(int& argc, char** argv);
+// Replaces the running program by its large sibling with these arguments;
+// returns only when that program cannot be started (errno says why).
+void startLargeProfile(char** argv);
+
 [[noreturn]] void interpreterMain(int argc, char** argv);
 // tarn-run: loads the script named by the one argument, runs its main and
 // exits 0 when it ran to the end, 1 on any error.

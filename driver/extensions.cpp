@@ -44,7 +44,7 @@ ExtensionInterface table = {
     &machine::resultArgCount, &machine::resultHead, &machine::resultInt, &machine::resultFloat,
     storage::collectGarbage, machine::stackOverflow, internalError, storage::registerPrimModule,
     storage::addConstructorName, storage::newVarText, fstAddress, sndAddress,
-    &storage::stackAt(0), &storage::stackPointer(),
+    nullptr, &storage::stackPointer(),
 };
 
 }  // namespace
@@ -60,6 +60,8 @@ const ExtensionInterface* extensionInterface() {
     table.nameJust = b.nameJust;
     table.nameLeft = b.nameLeft;
     table.nameRight = b.nameRight;
+    // The large profile's evaluation stack exists from INSTALL on.
+    table.stack = &storage::stackAt(0);
     return &table;
 }
 

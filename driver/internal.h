@@ -40,7 +40,9 @@ void noteHeapCreated();      // the heap size is fixed from now on
 
 // ---------------------------------------------------------------- scripts
 
-constexpr int SCRIPT_CAPACITY = 64;
+// Script files in the list (the prelude's included): as many as there are
+// script marks in the large profile.
+constexpr int SCRIPT_CAPACITY = storage::LARGE_PROFILE ? storage::SCRIPT_MARK_CAPACITY : 64;
 
 void initScripts();              // slot 0 reserved for the prelude
 void addScriptFile(const char* name, bool search);

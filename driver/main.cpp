@@ -27,6 +27,9 @@ const CommandEntry commandTable[] = {
 namespace {
 
 constexpr const char* VERSION = "Version 261220";
+// The banner's one extra line in the large profile.
+constexpr const char* LARGE_BANNER_LINE =
+    "Large profile: 32-bit Int, double-precision Double, room limited by memory.";
 constexpr const char* BUILT_IN_OPTIONS = "-p\"%s> \" -r$$";
 
 const char* const banner[] = {
@@ -56,6 +59,7 @@ void printBanner() {
     console::streamPrintf(stdout, "\n");
     console::streamPrintf(stdout, "Tarn is written by the Tarn developers and comes with no warranty.\n");
     console::streamPrintf(stdout, "Report problems and ideas to the Tarn project's issue tracker.\n");
+    if (storage::LARGE_PROFILE) console::streamPrintf(stdout, "%s\n", LARGE_BANNER_LINE);
     console::streamPrintf(stdout, "\n");
     console::streamFlush(stdout);
 }

@@ -3,6 +3,7 @@
 #include "driver/driver.h"
 
 int main(int argc, char** argv) {
+    driver::selectProfile(argc, argv);
     console::installTerminal();
     driver::runProgram(argc, argv);
 }

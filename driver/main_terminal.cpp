@@ -5,6 +5,7 @@
 #include "driver/driver.h"
 
 int main(int argc, char** argv) {
+    driver::selectProfile(argc, argv);
     console::installTerminal();
     console::keepHistoryBetweenSessions();
     driver::interpreterMain(argc, argv);

@@ -78,24 +78,29 @@ void mergePath(const char* text) {
     state.havePath = true;
 }
 
-// "num" or "numK": digits, optionally times a thousand, at most 32767.
+// "num" or "numK": digits, optionally times a thousand, at most 32767; the
+// large profile takes numbers up to the largest heap, MAX_HEAP_SIZE.
 int readOptionNumber(const char* text) {
+    constexpr int64_t LIMIT = storage::LARGE_PROFILE ? storage::MAX_HEAP_SIZE : 32767;
+    constexpr int THOUSAND = 1000;
     const char* p = text;
     if (*p < '0' || *p > '9') errorMessage(0, "Missing integer in option setting \"%s\"", text);
-    int value = 0;
+    int64_t value = 0;
     while (*p >= '0' && *p <= '9') {
         int digit = *p - '0';
-        if (value > (32767 - digit) / 10) errorMessage(0, "Option setting \"%s\" is too large", text);
+        if (value > (LIMIT - digit) / 10) errorMessage(0, "Option setting \"%s\" is too large", text);
         value = value * 10 + digit;
         ++p;
     }
     if (*p == 'K' || *p == 'k') {
-        if (value > 32) errorMessage(0, "Option setting \"%s\" is too large", text);
-        value *= 1000;
+        // 32 in the standard profile, as the system has it (32K passes 32767).
+        constexpr int64_t MOST_THOUSANDS = storage::LARGE_PROFILE ? LIMIT / THOUSAND : 32;
+        if (value > MOST_THOUSANDS) errorMessage(0, "Option setting \"%s\" is too large", text);
+        value *= THOUSAND;
         ++p;
     }
     if (*p != '\0') errorMessage(0, "Unwanted characters after option setting \"%s\"", text);
-    return value;
+    return static_cast<int>(value);
 }
 
 void setHeapOption(const char* text) {

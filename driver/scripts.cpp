@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <cstring>
 #include <string>
 
@@ -65,8 +66,13 @@ struct ScriptEntry {
     bool chased = false;  // queued by import chasing, not named by the user
 };
 
+// The list starts with this many entries and doubles as it fills, up to
+// SCRIPT_CAPACITY; a deque, so that growing moves no entry that a script
+// being read refers to.
+constexpr int SCRIPT_LIST_START = 64;
+
 struct State {
-    ScriptEntry scripts[SCRIPT_CAPACITY];
+    std::deque<ScriptEntry> scripts = std::deque<ScriptEntry>(SCRIPT_LIST_START);
     int namesUsed = 1;    // slot 0 is the prelude's
     int scriptsRead = 0;  // leading entries read successfully
     std::string project;
@@ -148,6 +154,14 @@ int readScript(const char* name, FileStamp stamp) {
     return 1;
 }
 
+// The entry after the last one in use, for a new script name.
+ScriptEntry& newScriptEntry() {
+    if (state.namesUsed >= SCRIPT_CAPACITY)
+        errorMessage(0, "Too many module files (maximum of %d allowed)", SCRIPT_CAPACITY);
+    if (state.namesUsed == static_cast<int>(state.scripts.size())) state.scripts.resize(2 * state.scripts.size());
+    return state.scripts[state.namesUsed++];
+}
+
 // An import that could not be read is forgotten before the next attempt.
 // Its importer still waits after it and looks for the module afresh, so a
 // file created or put back since, perhaps under another of the names tried
@@ -173,7 +187,7 @@ std::string withSlashes(const char* name) {
 }
 
 void initScripts() {
-    for (int i = 0; i < SCRIPT_CAPACITY; ++i) state.scripts[i] = ScriptEntry{};
+    for (ScriptEntry& e : state.scripts) e = ScriptEntry{};
     state.namesUsed = 1;
     state.scriptsRead = 0;
     setLastEdit(nullptr, 0);
@@ -256,9 +270,7 @@ bool resolveScriptPath(const char* along, const char* nameText, char* result) {
 void setPreludeFile(const char* fullName) { state.scripts[0].name = fullName; }
 
 void addScriptFile(const char* name, bool search) {
-    if (state.namesUsed >= SCRIPT_CAPACITY)
-        errorMessage(0, "Too many module files (maximum of %d allowed)", SCRIPT_CAPACITY);
-    ScriptEntry& e = state.scripts[state.namesUsed++];
+    ScriptEntry& e = newScriptEntry();
     e = ScriptEntry{};
     e.name = search ? findPathnameOrSelf(nullptr, name) : std::string(name);
 }
@@ -279,7 +291,7 @@ void readScriptFiles(int n) {
             break;
         }
     }
-    for (int i = state.scriptsRead; i < SCRIPT_CAPACITY; ++i) state.scripts[i].postponed = false;
+    for (size_t i = state.scriptsRead; i < state.scripts.size(); ++i) state.scripts[i].postponed = false;
     forgetUnreadableImports();
     while (state.scriptsRead < state.namesUsed) {
         int i = state.scriptsRead;
@@ -310,9 +322,7 @@ bool chaseImports(storage::Cell imports) {
         state.scripts[c].postponed = true;
         state.importsChased = chased = true;
         if (j == state.namesUsed) {
-            if (state.namesUsed >= SCRIPT_CAPACITY)
-                errorMessage(0, "Too many module files (maximum of %d allowed)", SCRIPT_CAPACITY);
-            state.scripts[state.namesUsed++] = ScriptEntry{f, FileStamp{}, false, true};
+            newScriptEntry() = ScriptEntry{f, FileStamp{}, false, true};
             j = state.namesUsed - 1;
         } else if (state.scripts[j].postponed) {
             errorMessage(0, "Recursive import dependency between \"%s\" and \"%s\"", state.scripts[c].name.c_str(),

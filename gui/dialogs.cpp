@@ -90,6 +90,7 @@ const char* heapSizeError(const std::string& text) {
 
 void showOptions(HWND dlg) {
     for (int i = 0; TOGGLE_LETTERS[i]; ++i) checkDlgButton(dlg, FIRST_TOGGLE_BOX + i, driver::toggle(TOGGLE_LETTERS[i]));
+    checkDlgButton(dlg, OPTION_LARGE, ui.largeProfile);
     const char* editor = driver::editorCommand();
     const std::string heap = std::to_string(driver::requestedHeapSize());
     const std::pair<int, const char*> fields[] = {
@@ -126,6 +127,8 @@ bool storeOptions(HWND dlg) {
     // The heap in use cannot change; the size asked for is saved and takes
     // effect at the next start.
     driver::setRequestedHeapSize(std::atoi(heap.c_str()) * (heap.back() == 'K' || heap.back() == 'k' ? 1000 : 1));
+    // So does the profile, which is a program of its own.
+    ui.largeProfile = isDlgButtonChecked(dlg, OPTION_LARGE);
     return true;
 }
 

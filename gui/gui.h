@@ -52,6 +52,7 @@ constexpr const char* TOGGLE_LETTERS = "stfgle.wkui";
 enum : int {
     OPTION_PROMPT = 123, OPTION_REPEAT = 124, OPTION_EDITOR = 125, OPTION_PATH = 126,
     OPTION_HEAP = 127,  // the heap size asked for, which takes effect at the next start
+    OPTION_LARGE = 128, // the profile of the next start
     MODULE_LIST = 1001, MODULE_ADD = 5001, MODULE_REMOVE = 5002, MODULE_CLEAR = 5003, MODULE_EDIT = 5004,
 };
 
@@ -96,6 +97,7 @@ struct Interface {
     int driverCursor = 0;                   // the driver's cursor (arrow, busy, collector)
     int rows = DEFAULT_ROWS, columns = DEFAULT_COLUMNS;  // the console's, from the settings
     std::string settingsOptions;            // the option string read from the settings
+    bool largeProfile = false;              // the settings' profile, for the next start
     std::string screenshot;                 // TARN_SCREENSHOT
     std::string screenText;                 // TARN_SCREENTEXT
     // TARN_KEYS after its first Ctrl+Break: each part is typed right after
@@ -157,8 +159,9 @@ int runDialog(const char* name, platform::HWND owner, platform::DLGPROC proc);
 
 // settings.cpp
 std::string settingsFileName();
-void readSettings();   // into ui.rows, ui.columns and ui.settingsOptions
+void readSettings();   // into ui.rows, ui.columns, ui.settingsOptions and ui.largeProfile
 void writeSettings();
+bool largeProfileSaved();  // the settings file asks for the large profile
 
 // help.cpp
 enum HelpTopic { HELP_CONTENTS = 0, HELP_ON_HELP = 1 };

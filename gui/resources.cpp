@@ -119,7 +119,7 @@ const DialogItem aboutItems[] = {
 // longest text, so that the dialog is wide rather than tall: it fits a
 // screen of 450 points (900 pixels at twice the size).
 const DialogItem optionItems[] = {
-    {"BUTTON", " Read-E&val-Print loop: ", -1, 6, 4, 348, 118, BS_GROUPBOX},
+    {"BUTTON", " Read-E&val-Print loop: ", -1, 6, 4, 348, 132, BS_GROUPBOX},
     {"BUTTON", "Show reduction and cell &statistics", 105, 14, 16, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
     {"BUTTON", "Show &type after evaluation", 106, 14, 28, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
     {"BUTTON", "Terminate evaluation on &first error", 107, 14, 40, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
@@ -135,16 +135,18 @@ const DialogItem optionItems[] = {
     {"STATIC", "&Heap size:", -1, 14, 106, 104, 9, SS_LEFT},
     {"EDIT", nullptr, OPTION_HEAP, 122, 104, 50, 12, ES_AUTOHSCROLL | WS_TABSTOP},
     {"STATIC", "cells, from the next start", -1, 178, 106, 168, 9, SS_LEFT},
-    {"BUTTON", " Loading S&cript Files: ", -1, 6, 128, 348, 70, BS_GROUPBOX},
-    {"BUTTON", "Chase &imports while loading files", 115, 14, 140, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Always show &which files loaded", 112, 14, 152, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "&Literate scripts as default", 109, 14, 164, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Warn about &errors in literate scripts", 110, 184, 140, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Print dots (&.) to show progress", 111, 184, 152, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"STATIC", "Search p&ath:", -1, 14, 182, 104, 9, SS_LEFT},
-    {"EDIT", nullptr, OPTION_PATH, 122, 180, 224, 12, ES_AUTOHSCROLL | WS_TABSTOP},
-    {"BUTTON", "Ok", IDOK, 238, 206, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {"BUTTON", "Cancel", IDCANCEL, 300, 206, 54, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", "Use the large profile (32-&bit Int, more room) from the next start", OPTION_LARGE, 14, 120, 332, 10,
+     BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", " Loading S&cript Files: ", -1, 6, 142, 348, 70, BS_GROUPBOX},
+    {"BUTTON", "Chase &imports while loading files", 115, 14, 154, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Always show &which files loaded", 112, 14, 166, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "&Literate scripts as default", 109, 14, 178, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Warn about &errors in literate scripts", 110, 184, 154, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Print dots (&.) to show progress", 111, 184, 166, 164, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"STATIC", "Search p&ath:", -1, 14, 196, 104, 9, SS_LEFT},
+    {"EDIT", nullptr, OPTION_PATH, 122, 194, 224, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+    {"BUTTON", "Ok", IDOK, 238, 220, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", "Cancel", IDCANCEL, 300, 220, 54, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
 
 const DialogItem moduleItems[] = {
@@ -164,7 +166,7 @@ DialogTemplate dialog(const char* title, int width, int height, const DialogItem
 }
 
 const DialogTemplate aboutDialog = dialog("About Tarn", 240, 144, aboutItems);
-const DialogTemplate optionsDialogTemplate = dialog("Interpreter Options", 360, 226, optionItems);
+const DialogTemplate optionsDialogTemplate = dialog("Interpreter Options", 360, 240, optionItems);
 const DialogTemplate modulesDialog = dialog("Module Manager", 322, 162, moduleItems);
 
 }  // namespace

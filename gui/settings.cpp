@@ -3,6 +3,7 @@
 //
 //   [Tarn]
 //   Options=-s -t +f -g ... -h28000 -p"%s> " ...
+//   Profile=large             (or standard, the default)
 //   [Screen]
 //   Rows=25
 //   Columns=80
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "driver/driver.h"
@@ -33,6 +35,10 @@ constexpr int OPTIONS_LENGTH = 4096;
 // all, counts as missing.
 constexpr int MIN_ROWS = 5, MAX_ROWS = 100;
 constexpr int MIN_COLUMNS = 20, MAX_COLUMNS = 250;
+
+constexpr const char* LARGE_PROFILE_VALUE = "large";
+constexpr const char* STANDARD_PROFILE_VALUE = "standard";
+constexpr int PROFILE_LENGTH = 16;
 
 int sizeSetting(const char* key, int fallback, int low, int high, const std::string& file) {
     const int value = getProfileInt("Screen", key, fallback, file);
@@ -61,12 +67,21 @@ void readSettings() {
     ui.settingsOptions = options;
     ui.rows = sizeSetting("Rows", DEFAULT_ROWS, MIN_ROWS, MAX_ROWS, file);
     ui.columns = sizeSetting("Columns", DEFAULT_COLUMNS, MIN_COLUMNS, MAX_COLUMNS, file);
+    ui.largeProfile = largeProfileSaved();
+}
+
+// Any value but "large" (and no value) is the standard profile.
+bool largeProfileSaved() {
+    char profile[PROFILE_LENGTH];
+    getProfileString("Tarn", "Profile", "", profile, sizeof profile, settingsFileName());
+    return std::strcmp(profile, LARGE_PROFILE_VALUE) == 0;
 }
 
 void writeSettings() {
     const std::string file = settingsFileName();
     char number[16];
     writeProfileString("Tarn", "Options", driver::optionsToText(), file);
+    writeProfileString("Tarn", "Profile", ui.largeProfile ? LARGE_PROFILE_VALUE : STANDARD_PROFILE_VALUE, file);
     std::snprintf(number, sizeof number, "%d", ui.rows);
     writeProfileString("Screen", "Rows", number, file);
     std::snprintf(number, sizeof number, "%d", ui.columns);

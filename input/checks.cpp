@@ -51,7 +51,7 @@ Cell& negatedOperand(Cell node) {
 Cell negateOperand(Cell x) {
     if (isInt(x)) return makeInt(-intValue(x));
     if (isBignum(x)) return prims::bigNegate(x);
-    if (isFloat(x)) return makeFloat(-floatValue(x));
+    if (isDouble(x)) return makeDouble(-doubleValue(x));
     return ap(input::builtin(input::Builtin::NEGATE), x);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "driver/driver.h"
 #include "input/detail.h"
@@ -41,10 +42,20 @@ const ReservedText reservedOperators[] = {
     {"!", '!'},         {"->", TOKEN_ARROW}, {"~", '~'},   {"=>", TOKEN_IMPLIES},
 };
 
-int16_t reservedToken[TEXT_STORE_SIZE];
+// The token of every Text below RESERVED_TEXTS (0 for an identifier).  The
+// reserved words are interned at INSTALL, among the first strings of the
+// text store, so the table need not be as large as the large profile's store.
+constexpr int RESERVED_TEXTS = TEXT_STORE_SIZE < (1 << 16) ? TEXT_STORE_SIZE : 1 << 16;
+int16_t reservedToken[RESERVED_TEXTS];
 Reserved reservedCells;
 
-inline int reservedTokenOf(Text t) { return t >= 0 && t < TEXT_STORE_SIZE ? reservedToken[t] : 0; }
+inline int reservedTokenOf(Text t) { return t >= 0 && t < RESERVED_TEXTS ? reservedToken[t] : 0; }
+
+void reserveToken(const char* text, int token) {
+    Text t = internText(text);
+    if (t >= RESERVED_TEXTS) driver::internalError("installTokens");
+    reservedToken[t] = static_cast<int16_t>(token);
+}
 
 // ------------------------------------------------------------ layout
 
@@ -162,7 +173,8 @@ int digitValue(int c, int radix) {
     return d < radix ? d : -1;
 }
 
-constexpr int INT_LIMIT = 32767;
+// The greatest Int literal; a greater one is an Integer.
+constexpr int INT_LIMIT = std::numeric_limits<IntValue>::max();
 
 // 0x1F, 0o17: stays an Int while it fits, then goes on as an Integer.
 int radixNumber(int radix) {
@@ -226,7 +238,7 @@ int number() {
                 nextChar();
             }
         }
-        return valued(TOKEN_NUMLIT, makeFloat(std::strtod(endToken(), nullptr)));
+        return valued(TOKEN_NUMLIT, makeDouble(std::strtod(endToken(), nullptr)));
     }
     const char* digits = endToken();
     return valued(TOKEN_NUMLIT, overflow ? prims::bigFromDecimalText(digits) : makeInt(value));
@@ -291,8 +303,8 @@ Reserved& reserved() { return reservedCells; }
 
 void installTokens() {
     std::memset(reservedToken, 0, sizeof reservedToken);
-    for (const ReservedText& r : reservedWords) reservedToken[internText(r.text)] = static_cast<int16_t>(r.token);
-    for (const ReservedText& r : reservedOperators) reservedToken[internText(r.text)] = static_cast<int16_t>(r.token);
+    for (const ReservedText& r : reservedWords) reserveToken(r.text, r.token);
+    for (const ReservedText& r : reservedOperators) reserveToken(r.text, r.token);
     Reserved& r = reservedCells;
     r.prelude = internText("Prelude");
     r.num = internText("Num");

@@ -335,8 +335,11 @@ primitive primEvenInteger :: Integer -> Bool
 primitive primIntToInteger :: Int -> Integer
 primitive primIntegerToInt :: Integer -> Int
 
--- Float and Double share one representation and one set of routines: each
--- routine is declared once, at any type, and both types' instances use it.
+-- The routines whose arguments tell Float from Double are declared once,
+-- at any type, and both types' instances use them.  Those whose result
+-- type alone decides have a Double form below (the large profile's Double
+-- is an IEEE double; in the standard profile it shares Float's single
+-- representation, and the two forms are one routine).
 primitive primFltEq "primEqFloat" :: a -> a -> Bool
 primitive primFltCmp "primCmpFloat" :: a -> a -> Ordering
 primitive primFltPlus "primPlusFloat", primFltMinus "primMinusFloat",
@@ -355,6 +358,18 @@ primitive primFltEncode "primFloatEncode" :: Integer -> Int -> a
 primitive primFltFromInt "primIntToFloat" :: Int -> a
 primitive primFltFromInteger "primIntegerToFloat" :: Integer -> a
 primitive primDoubleToFloat :: Double -> Float
+primitive primDblPi "primPiDouble" :: Double
+primitive primDblDigits "primDoubleDigits", primDblMinExp "primDoubleMinExp",
+          primDblMaxExp "primDoubleMaxExp" :: Int
+primitive primDblEncode "primDoubleEncode" :: Integer -> Int -> Double
+primitive primDblFromInt "primIntToDouble" :: Int -> Double
+primitive primDblFromInteger "primIntegerToDouble" :: Integer -> Double
+-- The quotient behind Double's fromRational and what it is applied to: in
+-- the large profile the Integers themselves, whose quotient is rounded
+-- once; in the standard profile their singles, and their division, the
+-- same steps as Float's fromRational takes.
+primitive primDblQuotient "primQuotientToDouble" :: a -> a -> Double
+primitive primDblQuotientPart "primQuotientPartOfDouble" :: Integer -> a
 
 primitive primShowsInt :: Int -> Int -> ShowS
 primitive primShowsInteger :: Int -> Integer -> ShowS
@@ -574,21 +589,21 @@ instance Num Double where
     (-)         = primFltMinus
     (*)         = primFltMul
     negate      = primFltNeg
-    abs         = primFltAbs
-    signum      = primFltSignum
-    fromInteger = primFltFromInteger
-    fromInt     = primFltFromInt
+    abs         = primDblAbs
+    signum      = primDblSignum
+    fromInteger = primDblFromInteger
+    fromInt     = primDblFromInt
 
 instance Real Double where
     toRational = primRationalOfFloat
 
 instance Fractional Double where
     (/)          = primFltDiv
-    fromRational = primFloatOfRational
+    fromRational = primDoubleOfRational
     fromDouble   = id
 
 instance Floating Double where
-    pi   = primFltPi
+    pi   = primDblPi
     exp  = primFltExp
     log  = primFltLog
     sqrt = primFltSqrt
@@ -600,17 +615,17 @@ instance Floating Double where
     atan = primFltAtan
 
 instance RealFrac Double where
-    properFraction = primFloatProperFraction
+    properFraction = primDoubleProperFraction
 
 instance RealFloat Double where
     floatRadix    = primFltRadixOf
-    floatDigits   = primFltDigitsOf
-    floatRange    = primFltRangeOf
+    floatDigits   = primDblDigitsOf
+    floatRange    = primDblRangeOf
     decodeFloat   = primFltDecode
-    encodeFloat   = primFltEncode
+    encodeFloat   = primDblEncode
 
 instance Enum Double where
-    toEnum         = primFltFromInt
+    toEnum         = primDblFromInt
     fromEnum       = primFltToInt
     enumFrom       = primNumEnumFrom
     enumFromThen   = primNumEnumFromThen
@@ -630,6 +645,12 @@ primFltSignum x = primOrdCase (primFltFromInt (-1)) (primFltFromInt 0) (primFltF
 primFltRadixOf _  = primFltRadix
 primFltDigitsOf _ = primFltDigits
 primFltRangeOf _  = (primFltMinExp, primFltMaxExp)
+
+-- The same for Double, on its own forms of the routines that make a value.
+primDblAbs x    = primAbsWith primFltNeg x (primFltCmp x (primDblFromInt 0))
+primDblSignum x = primOrdCase (primDblFromInt (-1)) (primDblFromInt 0) (primDblFromInt 1) (primFltCmp x (primDblFromInt 0))
+primDblDigitsOf _ = primDblDigits
+primDblRangeOf _  = (primDblMinExp, primDblMaxExp)
 
 -- ------------------------------------------------------------ Ratio
 
@@ -1034,6 +1055,16 @@ primFloatOfRational (n :% d) = primFltDiv (primFltFromInteger n) (primFltFromInt
 primFloatProperFraction x
   | e >= 0    = (fromInteger m * 2 ^ e, primFltFromInt 0)
   | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, primFltEncode r e)
+  where (m, e) = primFltDecode x
+
+-- Double's, on the Double forms.
+-- primDoubleOfRational :: Rational -> Double
+primDoubleOfRational (n :% d) = primDblQuotient (primDblQuotientPart n) (primDblQuotientPart d)
+
+-- primDoubleProperFraction :: Integral b => Double -> (b, Double)
+primDoubleProperFraction x
+  | e >= 0    = (fromInteger m * 2 ^ e, primDblFromInt 0)
+  | otherwise = let (w, r) = quotRem m (2 ^ negate e) in (fromInteger w, primDblEncode r e)
   where (m, e) = primFltDecode x
 
 -- ------------------------------------------------------------ lists

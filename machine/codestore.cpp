@@ -127,13 +127,10 @@ void emitPush(Op op, int operand) {
     ++emission().depth;
 }
 
-void emitPushFloat(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+void emitPushFloat(double value) {
     int32_t at = reserve(3);
     detail::code[at] = PUSH_FLOAT;
-    detail::code[at + 1] = static_cast<Word>(bits & 0xffff);
-    detail::code[at + 2] = static_cast<Word>(bits >> 16);
+    detail::storeFloatOperand(detail::code + at + 1, value);
     emission().last = at;
     ++emission().depth;
 }
@@ -294,8 +291,7 @@ namespace detail {
 
 void installCodeStore() {
     State& s = state();
-    s.store.reset(new (std::nothrow) Word[CODE_STORE_SIZE]());
-    if (!s.store) driver::fatalError("Cannot allocate program memory");
+    if (!s.store.allocate(CODE_STORE_SIZE)) driver::fatalError("Cannot allocate program memory");
     code = s.store.get();
     s.emit = EmitState{};
     codeStoreTop() = 0;

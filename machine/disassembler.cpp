@@ -50,14 +50,9 @@ void disassemble(FILE* stream, int32_t address) {
         case PUSH_STRING:
             std::fprintf(stream, "\"%s\"", textString(store[at + 1]));
             break;
-        case PUSH_FLOAT: {
-            uint32_t bits = static_cast<uint16_t>(store[at + 1]) |
-                            static_cast<uint32_t>(static_cast<uint16_t>(store[at + 2])) << 16;
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
-            std::fprintf(stream, "%g", value);
+        case PUSH_FLOAT:
+            std::fprintf(stream, LARGE_PROFILE ? "%.17g" : "%g", detail::floatOperand(store + at + 1));
             break;
-        }
         case TEST_CON:
             printCell(stream, store[at + 1]);
             std::fprintf(stream, " else %d", at + 2 + store[at + 2]);

@@ -22,6 +22,7 @@ Cell resultHead = NIL;
 int resultArgCount = 0;
 int resultInt = 0;
 float resultFloat = 0;
+double resultDouble = 0;
 int32_t reductionCount = 0;
 
 namespace {
@@ -30,8 +31,13 @@ namespace {
 // catches it.
 struct ProgramError {};
 
-// The machine's own view of the stack: the array and its pointer.
+// The machine's own view of the stack: the array and its pointer.  The
+// standard stack is a fixed array; the large one is mapped at INSTALL.
+#ifdef TARN_LARGE
+Cell* const& stack = storage::detail::stack;
+#else
 Cell* const stack = storage::detail::stack;
+#endif
 int& sp = storage::detail::sp;
 
 inline void checkedPush(Cell c) {
@@ -82,9 +88,22 @@ inline Cell followIndirections(Cell c) {
 
 [[noreturn]] void stackOverflow() { driver::errorMessage(0, "Control stack overflow"); }
 
+namespace detail {
+uintptr_t machineStackLimit = 0;
+}
+
+void setMachineStackLimit(uintptr_t lowest) { detail::machineStackLimit = lowest; }
+
 // ---------------------------------------------------------------- eval
 
 void eval(Cell a) {
+    // Evaluation recurses on the machine stack (eval, a primitive or
+    // compiled code, eval again), which in the large profile is deep
+    // enough for recursion a million levels deep; one comparison here ends
+    // deeper recursion with the evaluation stack's message before the
+    // machine stack runs out.
+    if constexpr (LARGE_PROFILE)
+        if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < detail::machineStackLimit) stackOverflow();
     const int entry = sp;
     for (;;) {
         if (a < 0) {
@@ -107,6 +126,8 @@ void eval(Cell a) {
                 resultInt = snd(a);
             else if (f == BOXED_FLOAT)
                 resultFloat = floatValue(a);
+            else if (LARGE_PROFILE && f == BOXED_DOUBLE)
+                resultDouble = doubleValue(a);
             break;  // an Integer, a float, a handle, a dictionary, ...
         }
         if (a >= SMALL_INT_BASE) {
@@ -190,6 +211,8 @@ void unwindValue(Cell a) {
         resultInt = snd(a);
     else if (isTagged(a, BOXED_FLOAT))
         resultFloat = floatValue(a);
+    else if (LARGE_PROFILE && isTagged(a, BOXED_DOUBLE))
+        resultDouble = doubleValue(a);
     resultHead = a;
     resultArgCount = sp - entry;
 }
@@ -219,11 +242,8 @@ void runCode(int32_t address, int base) {
             pc += 2;
             break;
         case PUSH_FLOAT: {
-            uint32_t bits = static_cast<uint16_t>(pc[1]) | static_cast<uint32_t>(static_cast<uint16_t>(pc[2])) << 16;
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
             if (sp > STACK_LIMIT) stackOverflow();
-            Cell box = makeFloat(value);
+            Cell box = makeDouble(detail::floatOperand(pc + 1));
             stack[++sp] = box;
             pc += 3;
             break;

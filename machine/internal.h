@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <cstring>
 
 #include "machine/machine.h"
 
@@ -26,7 +26,7 @@ struct EmitState {
 };
 
 struct State {
-    std::unique_ptr<Word[]> store;  // CODE_STORE_SIZE words, zero-filled
+    storage::Area<Word> store;      // CODE_STORE_SIZE words, zero-filled
     EmitState emit;
     bool disassembly = false;       // print each block as it is fixed
     // Active catching evaluations; a program error with the f toggle off
@@ -40,6 +40,31 @@ State& state();
 
 // Fast access to the store for the evaluator.
 extern Word* code;
+// The lowest frame address at which eval may start a nested evaluation in
+// the large profile (0: no limit known).
+extern uintptr_t machineStackLimit;
+
+// The two operand words of PUSH_FLOAT hold the bits of a Double of the
+// profile (a single of 16-bit words, or a double of 32-bit words), the
+// low half first.
+using FloatBits = std::conditional_t<storage::LARGE_PROFILE, uint64_t, uint32_t>;
+using FloatLiteral = std::conditional_t<storage::LARGE_PROFILE, double, float>;
+using WordBits = std::make_unsigned_t<Word>;
+constexpr int WORD_BITS = 8 * sizeof(Word);
+inline void storeFloatOperand(Word* operands, double value) {
+    FloatLiteral literal = static_cast<FloatLiteral>(value);
+    FloatBits bits;
+    std::memcpy(&bits, &literal, sizeof bits);
+    operands[0] = static_cast<Word>(static_cast<WordBits>(bits));
+    operands[1] = static_cast<Word>(static_cast<WordBits>(bits >> WORD_BITS));
+}
+inline double floatOperand(const Word* operands) {
+    FloatBits bits = static_cast<WordBits>(operands[0]) |
+                     static_cast<FloatBits>(static_cast<WordBits>(operands[1])) << WORD_BITS;
+    FloatLiteral literal;
+    std::memcpy(&literal, &bits, sizeof literal);
+    return literal;
+}
 
 void installCodeStore();
 void markEvaluatorRoots();

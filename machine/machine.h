@@ -2,7 +2,7 @@
 // emission operations the code generator calls, and the graph-reduction
 // evaluator that runs compiled code and calls the primitives.
 //
-// THE CODE STORE is one array of CODE_STORE_SIZE 16-bit words.  Word 0 holds
+// THE CODE STORE is one array of CODE_STORE_SIZE words, as wide as a cell.  Word 0 holds
 // the shared FAIL instruction (the target of label 0 in every block); after
 // it come code blocks, each a header word (the number of words that follow)
 // and then the instructions.  A Name's `code` field holds the address of its
@@ -51,7 +51,7 @@ constexpr int LAST_OP = RETURN_IND;
 const char* opName(int op);   // nullptr for a code above LAST_OP
 int opOperands(int op);       // operand words of an executable op
 
-using Word = int16_t;
+using Word = storage::Cell;  // an operand may be a cell
 Word* codeStore();            // CODE_STORE_SIZE words
 constexpr int32_t FAIL_ADDRESS = 0;
 
@@ -83,7 +83,9 @@ int& depth();
 // PUSH_SLOT, PUSH_CELL, PUSH_CHAR, PUSH_INT, PUSH_STRING or PUSH_ROOT with
 // its one operand.
 void emitPush(Op op, int operand);
-void emitPushFloat(float value);
+// PUSH_FLOAT of a floating-point literal, a Double of the profile's
+// precision: its bits in the two operand words, the low half first.
+void emitPushFloat(double value);
 void emitApply(int n);           // merges with a preceding APPLY
 void emitDrop(int n);            // DROP_UNDER, merging with a preceding one
 void emitUpdate(int slot);       // UPDATE_APP after an APPLY, else UPDATE_IND
@@ -128,6 +130,9 @@ extern Cell resultHead;
 extern int resultArgCount;
 extern int resultInt;
 extern float resultFloat;
+// The value of a Double in the large profile (in the standard profile a
+// Double is a single, whose value is in resultFloat).
+extern double resultDouble;
 // Calls of compiled code and primitives since the counter was cleared.
 extern int32_t reductionCount;
 
@@ -178,6 +183,10 @@ inline Cell& argument(int base, int n, int k) { return storage::stackAt(base + n
 
 // Pushes with the stack check ("Control stack overflow").
 [[noreturn]] void stackOverflow();
+// The large profile's limit for the machine stack: a nested evaluation
+// whose frame would lie below the address ends with "Control stack
+// overflow" (the driver sets it from the stack's size at start-up).
+void setMachineStackLimit(uintptr_t lowest);
 inline void push(Cell c) {
     int& sp = storage::stackPointer();
     if (sp > storage::STACK_LIMIT) stackOverflow();

@@ -183,7 +183,7 @@ void putPrefix(Cell head, const char* headText, const std::vector<Cell>& args, i
 bool isLiteralConversion(Cell head, Cell arg) {
     const types::Builtins& b = types::builtins();
     return (head == b.nameFromInt && isInt(arg)) || (head == b.nameFromInteger && isBignum(arg)) ||
-           (head == b.nameFromDouble && isFloat(arg));
+           (head == b.nameFromDouble && isDouble(arg));
 }
 
 void putApplication(Cell e, int context) {
@@ -405,6 +405,7 @@ void putCell(Cell e, int context) {
         break;
     }
     case BOXED_FLOAT: putStr(floatToText(floatValue(e))); break;
+    case BOXED_DOUBLE: putStr(prims::doubleToText(doubleValue(e))); break;
     case BIG_POS:
     case BIG_NEG:
     case BIG_ZERO: putBignum(e, context); break;

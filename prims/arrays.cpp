@@ -19,8 +19,11 @@
 // cells are never indirections, so while the list is held on the
 // evaluation stack a routine may keep the indices of its cells in a
 // vector: an association then reaches its cell directly.
+#include <cstdint>
+#include <new>
 #include <vector>
 
+#include "driver/driver.h"
 #include "prims/results.h"
 
 namespace prims::detail {
@@ -65,15 +68,16 @@ int offsetFrom(int functionSlot, int indexSlot) {
 }
 
 // n = offset(h) - offset(l) + 1, or 0 when that is negative, for the
-// bounds in the slot (evaluated here).
-int elementCount(int offsetSlot, int boundsSlot) {
+// bounds in the slot (evaluated here).  With 32-bit offsets the count may
+// pass the range of int.
+int64_t elementCount(int offsetSlot, int boundsSlot) {
     const int mark = sp();
     eval(stackAt(boundsSlot));
     // l is on top, h below it.
     int low = offsetFrom(offsetSlot, mark + 2);
     int high = offsetFrom(offsetSlot, mark + 1);
     sp() = mark;
-    int n = high - low + 1;
+    int64_t n = int64_t{high} - low + 1;
     return n < 0 ? 0 : n;
 }
 
@@ -106,11 +110,22 @@ Cell indexedCell(int base, int indexFnSlot, int arraySlot, int indexSlot) {
 // cell k starting as initial(k) (NIL standing for a cell not yet set).
 // Their indices go to cells.  Returns the list's slot.
 template <typename Initial>
-int pushNewList(int boundsSlot, int n, std::vector<Cell>& cells, Initial initial) {
+int pushNewList(int boundsSlot, int64_t n, std::vector<Cell>& cells, Initial initial) {
+    // More elements than memory can even index (possible with 32-bit
+    // offsets) cannot have a pair each in the heap either: the heap's own
+    // message.
+    bool indexed = n <= INT32_MAX;
+    if (indexed) {
+        try {
+            cells.assign(static_cast<size_t>(n), NIL);
+        } catch (const std::bad_alloc&) {
+            indexed = false;
+        }
+    }
+    if (!indexed) driver::errorMessage(0, "Garbage collection fails to reclaim sufficient space");
     push(NIL);
     const int listSlot = sp();
-    cells.assign(n, NIL);
-    for (int k = n - 1; k >= 0; --k) {
+    for (int k = static_cast<int>(n) - 1; k >= 0; --k) {
         Cell x = initial(k);
         Cell c = cons(x, stackAt(listSlot));
         stackAt(listSlot) = c;
@@ -188,7 +203,7 @@ void becomeArray(int base, int listSlot) { machine::overwriteRedexAp(base, ARRAY
 // "primArray" associations bounds offset
 void makeArray(int base) {
     const int associations = base + 3, bounds = base + 2, offset = base + 1;
-    int n = elementCount(offset, bounds);
+    int64_t n = elementCount(offset, bounds);
     std::vector<Cell> cells;
     int list = pushNewList(bounds, n, cells, [](int) { return Cell{NIL}; });
     associate(base, associations, offset, bounds, cells, Association::define, 0);
@@ -200,7 +215,7 @@ void makeArray(int base) {
 // "primAccumArray" associations bounds z f offset
 void accumulatedArray(int base) {
     const int associations = base + 5, bounds = base + 4, initial = base + 3, function = base + 2, offset = base + 1;
-    int n = elementCount(offset, bounds);
+    int64_t n = elementCount(offset, bounds);
     std::vector<Cell> cells;
     int list = pushNewList(bounds, n, cells, [initial](int) { return stackAt(initial); });
     associate(base, associations, offset, bounds, cells, Association::accumulate, function);
@@ -269,7 +284,7 @@ void arrayElements(int base) {
 void newMutableArray(int base) {
     const int offset = base + 4, bounds = base + 3, initial = base + 2, state = base + 1;
     evaluateState(state);
-    int n = elementCount(offset, bounds);
+    int64_t n = elementCount(offset, bounds);
     std::vector<Cell> cells;
     int list = pushNewList(bounds, n, cells, [initial](int) { return stackAt(initial); });
     Cell array = makePair(ARRAY, stackAt(list));

@@ -208,21 +208,27 @@ int bigCompare(Cell a, Cell b) {
 
 // ---------------------------------------------------------------- conversions
 
-// The Int value, accumulated from the least significant digit; a fourth
-// digit or a magnitude beyond 32767 (so -32768 too) has none.
+// The Int value, accumulated from the least significant digit.  In the
+// standard profile a fourth digit or a magnitude beyond 32767 (so -32768
+// too) has none; in the large profile a sixth digit or a value outside the
+// 32-bit range.
 bool bigToInt(Cell big, int& result) {
     if (big == BIG_ZERO) {
         result = 0;
         return true;
     }
-    int magnitude = 0, scale = 1, digits = 0;
+    constexpr int MAX_DIGITS = LARGE_PROFILE ? 5 : 3;
+    const bool negative = fst(big) == BIG_NEG;
+    const long long limit = LARGE_PROFILE && negative ? 2147483648LL : LARGE_PROFILE ? 2147483647LL : 32767;
+    long long magnitude = 0, scale = 1;
+    int digits = 0;
     for (Cell ds = snd(big); ds != NIL; ds = snd(ds)) {
-        if (++digits > 3) return false;
+        if (++digits > MAX_DIGITS) return false;
         magnitude += digitOf(fst(ds)) * scale;
-        if (magnitude > 32767) return false;
+        if (magnitude > limit) return false;
         scale *= BASE;
     }
-    result = fst(big) == BIG_NEG ? -magnitude : magnitude;
+    result = static_cast<int>(negative ? -magnitude : magnitude);
     return true;
 }
 

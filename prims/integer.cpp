@@ -58,7 +58,11 @@ void integerToInt(int base) {
     overwriteRedex(base, makeInt(n));
 }
 
-void integerToFloat(int base) { overwriteRedex(base, makeFloat(bigToFloat(integerArgument(base, 1, 1)))); }
+// In the large profile a Double is the nearest double to the Integer.
+void integerToDouble(int base) {
+    overwriteRedex(base, makeDouble(bigScaledToDouble(integerArgument(base, 1, 1), 0)));
+}
+constexpr Prim INTEGER_TO_DOUBLE = LARGE_PROFILE ? integerToDouble : integerToFloat;
 
 void eqInteger(int base) {
     Cell y = bothArguments(base);
@@ -80,7 +84,7 @@ const PrimEntry TABLE[] = {
     {"primIntToInteger", 1, intToInteger},
     {"primIntegerToInt", 1, integerToInt},
     {"primIntegerToFloat", 1, integerToFloat},
-    {"primIntegerToDouble", 1, integerToFloat},
+    {"primIntegerToDouble", 1, INTEGER_TO_DOUBLE},
     {"primEqInteger", 2, eqInteger},
     {"primCmpInteger", 2, cmpInteger},
     {nullptr, 0, nullptr},
@@ -89,6 +93,8 @@ const PrimEntry TABLE[] = {
 PrimModule module_ = {integerControl, TABLE, nullptr};
 
 }  // namespace
+
+void integerToFloat(int base) { overwriteRedex(base, makeFloat(bigToFloat(integerArgument(base, 1, 1)))); }
 
 PrimModule& integerModule() { return module_; }
 

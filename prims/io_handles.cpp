@@ -363,7 +363,7 @@ void handleClose(int base) {
         failCannotWrite(base, fileNames[slot].c_str());
 }
 
-// "hGetPosn" h: the position as an Int, its low 16 bits.
+// "hGetPosn" h: the position as an Int, its low bits (16 or 32).
 void handleGetPosition(int base) {
     int slot = usableHandle(base, HANDLE_ONLY, isOpen);
     if (slot == NO_SLOT) return;
@@ -371,7 +371,7 @@ void handleGetPosition(int base) {
     if (position < 0)
         failIllegalOperation(base);
     else
-        succeed(base, makeInt(static_cast<int16_t>(position & 0xffff)));
+        succeed(base, makeInt(static_cast<IntValue>(position)));
 }
 
 // "hFileSize" h: the size in bytes of the open file, written data

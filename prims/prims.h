@@ -81,9 +81,16 @@ const InternalNames& names();
 // operation has returned, so results share tails with their operands.
 Cell bigFromInt(int n);
 Cell bigFromDouble(double x);
-// The Int value, or false when the magnitude is beyond 32767.
+// The Int value, or false when the Integer lies outside the range of Int
+// (in the standard profile a magnitude beyond 32767, so -32768 too; in the
+// large profile anything outside -2^31..2^31 - 1).
 bool bigToInt(Cell big, int& result);
 float bigToFloat(Cell big);
+// The large profile's roundings to the nearest double (ties to even):
+// of big * 2^scale, and of the quotient n / d (NaN or an infinity when d is
+// zero).
+double bigScaledToDouble(Cell big, long scale);
+double bigQuotientToDouble(Cell n, Cell d);
 Cell bigFromDecimalText(const char* text);
 // big * multiplier + add for a non-negative Integer, in place.
 Cell bigMulAddSmall(Cell big, int add, int multiplier);
@@ -101,6 +108,15 @@ Cell bigMul(Cell a, Cell b);
 // The pair (quotient, remainder) truncating, or NIL when b is zero.
 Cell bigQuotRem(Cell a, Cell b);
 Cell bigNegate(Cell big);
+
+// ---------------------------------------------------------------- Double
+
+// The large profile's text of a Double: the fewest digits that read back
+// as x, laid out as Haskell's showFloat does (0.1, 1664079.0, 1.0e-2,
+// 1.0e7, -2.5, Infinity, NaN).  (The standard profile's Double is a single,
+// shown by floatToText.)  The result lives in a static buffer overwritten
+// by the next call.
+const char* doubleToText(double x);
 
 // ---------------------------------------------------------------- printing
 

@@ -271,6 +271,12 @@ void showGraph(Name p, int d) {
         addNumber(text.c_str(), d);
         break;
     }
+    case BOXED_DOUBLE: {
+        std::string text = doubleToText(machine::resultDouble);
+        startOutput();
+        addNumber(text.c_str(), d);
+        break;
+    }
     case BIG_POS:
     case BIG_NEG:
     case BIG_ZERO: {

@@ -15,7 +15,8 @@ namespace prims::detail {
 
 inline storage::Cell boolValue(bool b) { return b ? types::builtins().nameTrue : types::builtins().nameFalse; }
 // LT, EQ or GT for a comparison result below, at or above 0.
-inline storage::Cell orderingValue(int c) {
+template <typename Difference>
+storage::Cell orderingValue(Difference c) {
     const types::Builtins& b = types::builtins();
     return c < 0 ? b.nameLT : c > 0 ? b.nameGT : b.nameEQ;
 }
@@ -39,8 +40,12 @@ inline void redexCons(int base, storage::Cell x, storage::Cell rest) {
 
 // "fail" and the rows that share it: a program error for the redex.
 void failPrimitive(int base);
-// "primUnsafeCoerce" and "primDoubleToFloat": the argument, unevaluated.
+// "primUnsafeCoerce" (and "primDoubleToFloat" in the standard profile):
+// the argument, unevaluated.
 void identityPrimitive(int base);
+// "primIntegerToFloat": the Integer as a single (and in the standard
+// profile the Double rows that convert an Integer).
+void integerToFloat(int base);
 
 // The Integer family's control routine: the two work cells of the Integer
 // arithmetic, cleared at INSTALL and RESET and traced at MARK.

@@ -15,7 +15,7 @@ using namespace detail;
 namespace {
 
 bool isLiteral(Cell p) {
-    return isInt(p) || isBignum(p) || isFloat(p) || isChar(p) || isTagged(p, STRING_LIT);
+    return isInt(p) || isBignum(p) || isDouble(p) || isChar(p) || isTagged(p, STRING_LIT);
 }
 
 bool isPlusVar(Cell v) {

@@ -292,7 +292,7 @@ Cell detail::depExpr(int line, Cell e) {
     case RECORD_UPD: return analyseUpdate(line, e);
     case INT_VALUE:
     case STRING_LIT:
-    case BOXED_FLOAT:
+    case DOUBLE_TAG:
     case BIG_POS:
     case BIG_NEG:
         return e;

@@ -1,5 +1,6 @@
 // Cells: the heap of pairs and its allocation, the kind of a
-// cell, boxed integers and floats, and the identifier tests on syntax cells.
+// cell, boxed integers, floats and doubles, and the identifier tests on
+// syntax cells.
 #include <cstdio>
 #include <cstring>
 
@@ -39,30 +40,52 @@ Cell makePairSlow(Cell a, Cell b) {
 
 namespace {
 
-// The bases point heapSize elements past the array starts, so that pair p
-// (-heapSize..-1) is element heapSize + p.
+// The bases point `reserved` elements past the array starts, so that pair p
+// (-reserved..-1) is element reserved + p.
 void setBases() {
     HeapState& heap = state().heap;
-    fstBase = heap.fstArray.get() + heap.size;
-    sndBase = heap.sndArray.get() + heap.size;
+    fstBase = heap.fstArray.get() + heap.reserved;
+    sndBase = heap.sndArray.get() + heap.reserved;
+}
+
+// A pair takes a cell in each of the two arrays and one on the collector's
+// mark stack, and a mark bit.
+constexpr size_t BYTES_PER_PAIR = 3 * sizeof(Cell) + 1;
+// What growing leaves to the rest of the machine, at the least.
+constexpr size_t MEMORY_LEFT_OVER = size_t{256} << 20;
+
+// The pairs the machine's memory still has room for.
+size_t affordablePairs() {
+    size_t available = availableMemory();
+    if (available == UNKNOWN_MEMORY) return SIZE_MAX;
+    return available > MEMORY_LEFT_OVER ? (available - MEMORY_LEFT_OVER) / BYTES_PER_PAIR : 0;
 }
 
 }  // namespace
 
+// The large profile reserves the largest heap allowed, or as much of it as
+// the address space gives (halving the request until it fits), and starts
+// with INITIAL_HEAP_SIZE pairs of it; the standard profile's heap is the
+// whole of its arrays from the start.
 void installHeap() {
     HeapState& heap = state().heap;
-    int size = heap.requestedSize;
     heap.size = 0;
+    heap.reserved = 0;
     fstBase = nullptr;
     sndBase = nullptr;
     freeList = NIL;
-    if (!allocateZeroed(heap.fstArray, size) || !allocateZeroed(heap.sndArray, size)) {
-        heap.fstArray.reset();
-        heap.sndArray.reset();
-        driver::errorMessage(0, "Cannot allocate heap storage (%d cells)", size);
+    int reserved = heap.requestedSize;
+    while (!heap.fstArray.allocate(reserved) || !heap.sndArray.allocate(reserved)) {
+        heap.fstArray.release();
+        heap.sndArray.release();
+        if (!LARGE_PROFILE || reserved / 2 < MIN_HEAP_SIZE)
+            driver::errorMessage(0, "Cannot allocate heap storage (%d cells)", heap.requestedSize);
+        reserved /= 2;
     }
-    heap.size = size;
+    heap.reserved = reserved;
     setBases();
+    int size = reserved < INITIAL_HEAP_SIZE ? reserved : INITIAL_HEAP_SIZE;
+    heap.size = size;
     // Free list -1, -2, ..., -size, so that the first allocations take the
     // least negative pairs; later sweeps hand out the most negative first.
     for (int i = 1; i < size; ++i) {
@@ -76,6 +99,42 @@ void installHeap() {
     heap.allocRoots[1] = NIL;
     heap.floatRoot = NIL;
     allocCount = 0;
+}
+
+// The new pairs lie below the heap's most negative pair, on pages that
+// nothing has touched yet; the memory they take is checked first, so that
+// a machine that runs short gives the heap's own message instead of
+// ending the process.
+int growHeap(int pairs) {
+    HeapState& heap = state().heap;
+    size_t wanted = static_cast<size_t>(pairs);
+    size_t room = static_cast<size_t>(heap.reserved - heap.size);
+    if (wanted > room) wanted = room;
+    size_t affordable = affordablePairs();
+    if (wanted > affordable) wanted = affordable;
+    int from = heap.size + 1;
+    int to = heap.size + static_cast<int>(wanted);
+    Cell list = freeList;
+    for (int i = from; i <= to; ++i) {
+        Cell p = static_cast<Cell>(-i);
+        fst(p) = FREE_PAIR;
+        snd(p) = list;
+        list = p;
+    }
+    freeList = list;
+    heap.size = to;
+    return static_cast<int>(wanted);
+}
+
+void shrinkHeap(int pairs) {
+    HeapState& heap = state().heap;
+    if (pairs >= heap.size) return;
+    // Pairs -heap.size .. -(pairs + 1) lie at the bottom of the heap's part
+    // of each array.
+    size_t count = static_cast<size_t>(heap.size - pairs);
+    releaseMemory(fstBase - heap.size, count * sizeof(Cell));
+    releaseMemory(sndBase - heap.size, count * sizeof(Cell));
+    heap.size = pairs;
 }
 
 void resetHeap() {
@@ -100,8 +159,10 @@ using detail::state;
 
 int heapSize() {
     const detail::HeapState& heap = state().heap;
-    return heap.size != 0 ? heap.size : heap.requestedSize;
+    return heap.size != 0 ? heap.reserved : heap.requestedSize;
 }
+
+int heapInUse() { return state().heap.size; }
 
 // Clamped to the allowed range; takes effect at the next INSTALL, so the
 // size of an existing heap never changes (the driver reports the attempt).
@@ -152,33 +213,64 @@ bool isBignum(Cell c) { return c == BIG_ZERO || isTagged(c, BIG_POS) || isTagged
 
 // ---------------------------------------------------------------- floats
 
-// pair(BOXED_FLOAT, pair(makeInt(low 16 bits), makeInt(high 16 bits))).  The
-// low half may be a fresh boxed integer, so it waits in the float root while
-// the high half is made; the last two pairs are protected by makePair.
-Cell makeFloat(double x) {
-    float single = static_cast<float>(x);
-    uint32_t bits;
-    std::memcpy(&bits, &single, sizeof bits);
+namespace {
+
+// pair(tag, pair(makeInt(low), makeInt(high))).  The low half may be a
+// fresh boxed integer, so it waits in the float root while the high half
+// is made; the last two pairs are protected by makePair.
+Cell boxHalves(Cell tag, int low, int high) {
     detail::HeapState& heap = state().heap;
-    heap.floatRoot = makeInt(static_cast<int16_t>(bits & 0xffff));
-    Cell high = makeInt(static_cast<int16_t>(bits >> 16));
-    Cell halves = makePair(heap.floatRoot, high);
-    Cell result = makePair(BOXED_FLOAT, halves);
+    heap.floatRoot = makeInt(low);
+    Cell highCell = makeInt(high);
+    Cell halves = makePair(heap.floatRoot, highCell);
+    Cell result = makePair(tag, halves);
     heap.floatRoot = NIL;
     return result;
 }
 
-float floatValue(Cell c) {
+// The bits of a box boxHalves made of two halves of `width` bits each.
+inline uint64_t unboxHalves(Cell c, int width) {
+    const uint64_t mask = (uint64_t{1} << width) - 1;
     Cell halves = snd(c);
-    uint32_t low = static_cast<uint16_t>(intValue(fst(halves)));
-    uint32_t high = static_cast<uint16_t>(intValue(snd(halves)));
-    uint32_t bits = low | (high << 16);
+    uint64_t low = static_cast<uint64_t>(intValue(fst(halves))) & mask;
+    uint64_t high = static_cast<uint64_t>(intValue(snd(halves))) & mask;
+    return low | (high << width);
+}
+
+}  // namespace
+
+// pair(BOXED_FLOAT, pair(makeInt(low 16 bits), makeInt(high 16 bits))).
+Cell makeFloat(double x) {
+    float single = static_cast<float>(x);
+    uint32_t bits;
+    std::memcpy(&bits, &single, sizeof bits);
+    return boxHalves(BOXED_FLOAT, static_cast<int16_t>(bits & 0xffff), static_cast<int16_t>(bits >> 16));
+}
+
+float floatValue(Cell c) {
+    uint32_t bits = static_cast<uint32_t>(unboxHalves(c, 16));
     float single;
     std::memcpy(&single, &bits, sizeof single);
     return single;
 }
 
 bool isFloat(Cell c) { return isTagged(c, BOXED_FLOAT); }
+
+// pair(BOXED_DOUBLE, pair(makeInt(low 32 bits), makeInt(high 32 bits))).
+Cell makeDouble(double x) {
+    if constexpr (!LARGE_PROFILE) return makeFloat(x);
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return boxHalves(BOXED_DOUBLE, static_cast<int32_t>(bits & 0xffffffffu), static_cast<int32_t>(bits >> 32));
+}
+
+double doubleValue(Cell c) {
+    if constexpr (!LARGE_PROFILE) return floatValue(c);
+    uint64_t bits = unboxHalves(c, 32);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // "%g" reads back as an integer when it has neither a point nor an exponent
 // marker; ".0" is inserted before the exponent (1.0e+20) or at the end (3.0).

@@ -6,6 +6,27 @@
 // subsystem's MARK step and, while the front end works, from a conservative
 // scan of the machine stack.  Marking follows snd chains iteratively and
 // recurses only through fst; it collapses chains of indirections on the way.
+// In the large profile a graph may be nested through fst as deep as the
+// heap is large, so there the pairs whose fst is still to be marked wait
+// on a mark stack of the collector's own instead of the machine stack.
+// Either way a collection's work is proportional to the live pairs and to
+// the heap in use, never to the room reserved for a larger heap.
+//
+// THE LARGE PROFILE'S HEAP GROWS AND SHRINKS.  A collection that leaves
+// the heap smaller than heapFor(live pairs) grows it to that (up to its
+// largest size, and as far as the machine's memory goes), and to twice its
+// size at the least: eight times the live pairs, four times while they are
+// few; the heap a session starts with grows only once it is half live, as
+// small programs fill the standard heap.  A collection's work is marking
+// the live pairs and sweeping the heap, and the heap then has seven pairs
+// free for every live one to allocate before the next, so the collector's
+// share of the run stays bounded: about a fifth for programs that keep
+// some tens of megabytes live (bench/gc_share).  Doubling at the least
+// keeps the growths, and the collections while a program's data grows,
+// few.  A collection that finds the heap more than twice what heapFor
+// wants gives back the rest (the pairs beyond the most negative live one,
+// at the most), so that the collection after every evaluation at the
+// prompt costs what the live pairs need once a large computation is over.
 //
 // Dictionaries live in flat resource space, two arrays of FLAT_SPACE_SIZE
 // words of which one is current.  A block is [n, dictionary pair, slot 1 ..
@@ -14,9 +35,11 @@
 // slots, then points each pair at its copy and swaps the spaces: flat space
 // is compacted by every collection and never fragments.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "console/console.h"
@@ -50,6 +73,22 @@ namespace {
 
 // A collection must leave at least this many free pairs.
 constexpr int MIN_RECOVERED = 1000;
+// The large profile's heap after a collection: at least HEAP_PER_LIVE
+// times the live pairs, when it can grow; for a few live pairs (a heap
+// that fits the processor's caches, where marking is cheap) half as many
+// times, rising to that as the live pairs reach LARGE_LIVE.  Where every
+// allocation collects, and so sweeps the heap, twice the live pairs.
+constexpr int64_t HEAP_PER_LIVE = detail::collectOnEveryAlloc ? 2 : 8;
+constexpr int64_t LARGE_LIVE = 1 << 20;
+int64_t heapFor(int64_t live) {
+    if (detail::collectOnEveryAlloc) return HEAP_PER_LIVE * live;
+    int64_t rising = live < LARGE_LIVE ? live * live / LARGE_LIVE : live;
+    return HEAP_PER_LIVE / 2 * (live + rising);
+}
+// It gives room back once it is SHRINK_SLACK times larger than heapFor
+// wants, down to that (no less, or the next collection would grow it at
+// once).
+constexpr int SHRINK_SLACK = 2;
 constexpr const char* BLACK_HOLE_NAME = "_Gc Black Hole";
 constexpr int BLOCK_HEADER = 2;  // the slot count and the back reference
 
@@ -109,6 +148,34 @@ void copyBlock(Cell dict) {
     g.spareTop += words;
 }
 
+Cell markPair(Cell c);
+
+// A marked pair whose fst is a pair: the fst is marked at once (recursing
+// along fst), or in the large profile pushed on the mark stack, where
+// drainPending marks it.
+inline void markFst(Cell p, Cell f) {
+    if constexpr (LARGE_PROFILE) {
+        detail::CollectorState& g = gc();
+        g.pending[g.pendingTop++] = p;
+        // Its fields are read when it comes off the stack, by then from
+        // the cache rather than from memory.
+        __builtin_prefetch(&fst(f));
+        __builtin_prefetch(&snd(f));
+    } else {
+        fst(p) = markLive(f);
+    }
+}
+
+// The large profile's mark stack, emptied: each waiting pair's fst is
+// marked and replaced by what it stands for.
+void drainPending() {
+    detail::CollectorState& g = gc();
+    while (g.pendingTop > 0) {
+        Cell p = g.pending[--g.pendingTop];
+        fst(p) = markPair(fst(p));
+    }
+}
+
 // The snd chain of markLive from the marked pair p.
 void markSndChain(Cell p) {
     for (;;) {
@@ -132,7 +199,7 @@ void markSndChain(Cell p) {
         if (marked(s)) return;
         setMark(s);
         if (isHeapPair(tag))
-            fst(s) = markLive(tag);
+            markFst(s, tag);
         else if (isDataTag(tag))
             return;
         p = s;
@@ -160,18 +227,24 @@ void installCopiedBlocks() {
         fst(dict) = snd(dict);
         snd(dict) = static_cast<Cell>(start);
     }
-    std::swap(g.flatCurrent, g.flatSpare);
+    g.flatCurrent.swap(g.flatSpare);
     g.flatTop = g.spareTop;
 }
 
 // Step 9: every unmarked pair goes on the free list, pair -1 first, so the
-// most negative pairs are handed out first.
-int sweep() {
+// most negative pairs are handed out first.  With `keepUnchanged` a pair
+// that is linked as it must be already is not written again: after a
+// collection that found most of a large heap still free since the last
+// one (the collection after every evaluation at the prompt), that spares
+// writing back memory that did not change.
+template <bool keepUnchanged>
+int sweepPairs() {
     const detail::CollectorState& g = gc();
     int size = state().heap.size;
+    int words = detail::markWordsInUse();
     Cell freeList = NIL;
     int recovered = 0;
-    for (int word = 0; word < g.markWords; ++word) {
+    for (int word = 0; word < words; ++word) {
         unsigned bits = g.markBits[word];
         if (bits == 0xffffu) continue;
         for (int bit = 0; bit < 16; ++bit) {
@@ -179,8 +252,8 @@ int sweep() {
             if (i >= size) break;
             if ((bits >> bit) & 1u) continue;
             Cell p = static_cast<Cell>(-i - 1);
-            snd(p) = freeList;
-            fst(p) = FREE_PAIR;
+            if (!keepUnchanged || snd(p) != freeList) snd(p) = freeList;
+            if (!keepUnchanged || fst(p) != FREE_PAIR) fst(p) = FREE_PAIR;
             freeList = p;
             ++recovered;
         }
@@ -189,12 +262,34 @@ int sweep() {
     return recovered;
 }
 
+// A heap of this many pairs lies in the processor's caches, where writing
+// a pair is as cheap as reading it to see whether it must be written.
+constexpr int CACHED_HEAP = 1 << 20;
+
+int sweep() {
+    detail::CollectorState& g = gc();
+    int recovered;
+    if constexpr (LARGE_PROFILE) {
+        // Pairs allocated since the last sweep (an estimate once the
+        // statistics have cleared the count: then it is too low).
+        int64_t allocated = static_cast<int64_t>(detail::allocCount) - g.allocatedAtSweep;
+        if (allocated < 0) allocated = detail::allocCount;
+        bool beyondCaches = state().heap.size > CACHED_HEAP;
+        recovered = beyondCaches && 2 * allocated < g.lastSwept ? sweepPairs<true>() : sweepPairs<false>();
+        g.lastSwept = recovered;
+        g.allocatedAtSweep = detail::allocCount;
+    } else {
+        recovered = sweepPairs<false>();
+    }
+    return recovered;
+}
+
 void gcMessage(const char* text) {
     console::streamPrintf(stdout, "%s", text);
     console::streamFlush(stdout);
 }
 
-// Every aligned 16-bit word from this frame to the recorded stack base is a
+// Every aligned cell-sized word from this frame to the recorded stack base is a
 // possible cell.  It runs in a frame deeper than collectGarbage, whose
 // prologue spilled the callee-saved registers (__builtin_unwind_init), so
 // cells that callers kept in registers lie in the scanned range.  The frame
@@ -208,7 +303,7 @@ __attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
     if (g.stackBase == nullptr) return;
     auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     auto base = reinterpret_cast<uintptr_t>(g.stackBase);
-    if (((base - here) & 1u) != 0) driver::internalError("gcCStack");
+    if (((base - here) % sizeof(Cell)) != 0) driver::internalError("gcCStack");
     uintptr_t low = std::min(here, base);
     uintptr_t high = std::max(here, base);
     for (uintptr_t a = low; a <= high; a += sizeof(Cell)) {
@@ -217,14 +312,16 @@ __attribute__((noinline, no_sanitize_address)) void scanMachineStack() {
         // An optimising compiler may keep only twice a pair's index alive
         // (the byte offset of its fields); the pair it is twice of has the
         // sign bit that the doubling shifted out.
-        if ((w & 1) == 0) markPossibleCell(static_cast<Cell>((static_cast<uint16_t>(w) >> 1) | 0x8000));
+        using Bits = std::make_unsigned_t<Cell>;
+        constexpr Bits SIGN = Bits{1} << (8 * sizeof(Cell) - 1);
+        if ((w & 1) == 0) markPossibleCell(static_cast<Cell>((static_cast<Bits>(w) >> 1) | SIGN));
     }
 }
 
 int countMarks() {
     const detail::CollectorState& g = gc();
     int n = 0;
-    for (int word = 0; word < g.markWords; ++word) n += __builtin_popcount(g.markBits[word]);
+    for (int word = 0, words = detail::markWordsInUse(); word < words; ++word) n += __builtin_popcount(g.markBits[word]);
     return n;
 }
 
@@ -247,7 +344,10 @@ void scanAndCount() {
 
 // ---------------------------------------------------------------- marking
 
-Cell markLive(Cell c) {
+namespace {
+
+// markLive without emptying the large profile's mark stack.
+Cell markPair(Cell c) {
     if (!isHeapPair(c)) return c;
     if (fst(c) == INDIRECT) {
         c = collapseIndirections(c);
@@ -266,10 +366,18 @@ Cell markLive(Cell c) {
     if (marked(c)) return c;
     setMark(c);
     if (isHeapPair(tag))
-        fst(c) = markLive(tag);
+        markFst(c, tag);
     else if (isDataTag(tag))
         return c;
     markSndChain(c);
+    return c;
+}
+
+}  // namespace
+
+Cell markLive(Cell c) {
+    c = markPair(c);
+    if constexpr (LARGE_PROFILE) drainPending();
     return c;
 }
 
@@ -280,6 +388,7 @@ void markPossibleCell(Cell w) {
     if (fst(w) == INDIRECT) {
         setMark(w);
         markSndChain(w);
+        if constexpr (LARGE_PROFILE) drainPending();
         return;
     }
     markLive(w);
@@ -296,7 +405,7 @@ void setBlackHole(Name n) { state().tables.blackHole = n; }
 Cell detail::blackHoleFor(Cell cycleEntry) {
     Name& known = state().tables.blackHole;
     if (known == NIL) {
-        int16_t t = lookupText(BLACK_HOLE_NAME);
+        Text t = lookupText(BLACK_HOLE_NAME);
         for (Name n = NAME_BASE; t != NO_TEXT && n < nameHwm(); ++n)
             if (name(n).text == t) {
                 known = n;
@@ -323,13 +432,36 @@ namespace {
 
 SpaceReleaser spaceReleaser = nullptr;  // set by the abstract machine's INSTALL
 
+// The large profile's heap after a sweep that left it nearly empty gives
+// back the room beyond what heapFor wants (see the top of the file).  The
+// pairs given back are the most negative ones, the first of the free list;
+// answers how many went.
+int shrinkIfRoomy(int recovered) {
+    if constexpr (!LARGE_PROFILE) return 0;
+    const detail::CollectorState& g = gc();
+    int size = state().heap.size;
+    int64_t target = std::max<int64_t>(INITIAL_HEAP_SIZE, heapFor(size - recovered));
+    if (size <= SHRINK_SLACK * target) return 0;
+    int word = detail::markWordsInUse() - 1;
+    while (word >= 0 && g.markBits[word] == 0) --word;
+    int pastLive = word < 0 ? 0 : word * 16 + 32 - __builtin_clz(static_cast<unsigned>(g.markBits[word]));
+    int kept = static_cast<int>(std::max<int64_t>(target, pastLive));
+    int dropped = 0;
+    while (detail::freeList != NIL && -detail::freeList > kept) {
+        detail::freeList = snd(detail::freeList);
+        ++dropped;
+    }
+    detail::shrinkHeap(kept);
+    return dropped;
+}
+
 // Marks from every root and sweeps; answers the number of pairs recovered.
 // Called from collectGarbage's frame, below the registers it saved.
 int markAndSweep(bool verbose) {
     if (verbose) gcMessage("{{Gc");
     detail::CollectorState& g = gc();
     g.spareTop = 0;
-    std::memset(g.markBits.get(), 0, sizeof(uint16_t) * g.markWords);
+    std::memset(g.markBits.get(), 0, sizeof(uint16_t) * detail::markWordsInUse());
     driver::broadcastControl(driver::MARK);
     scanCopiedBlocks();
     if (g.scanStack && g.preciseDepth == 0) scanAndCount();
@@ -347,31 +479,56 @@ int markAndSweep(bool verbose) {
 
 bool tooLittleRecovered(int recovered) { return recovered < MIN_RECOVERED || detail::freeList == NIL; }
 
+// The large profile's growth after a sweep that recovered `recovered`
+// pairs (see the top of the file); answers the pairs added.
+int growIfShort(int recovered) {
+    if constexpr (!LARGE_PROFILE) return 0;
+    int size = state().heap.size;
+    int64_t live = size - recovered;
+    // The heap it starts with is enough for up to half of it live, as the
+    // standard heap is: small programs and the prompt's own work run there.
+    if (size <= INITIAL_HEAP_SIZE && 2 * live <= size) return 0;
+    int64_t wanted = heapFor(live);
+    if (wanted <= size) return 0;
+    int64_t target = std::max<int64_t>(static_cast<int64_t>(size) * 2, wanted);
+    int64_t more = std::min<int64_t>(target - size, INT32_MAX);
+    return detail::growHeap(static_cast<int>(more));
+}
+
+// The whole collection: mark, sweep, and in the large profile grow.
+int collectOnce(bool verbose) {
+    int recovered = markAndSweep(verbose);
+    recovered -= shrinkIfRoomy(recovered);
+    return recovered + growIfShort(recovered);
+}
+
 }  // namespace
 
 void setSpaceReleaser(SpaceReleaser releaser) { spaceReleaser = releaser; }
 
 __attribute__((noinline)) void collectGarbage() {
     __builtin_unwind_init();  // callee-saved registers into this frame
+    auto start = std::chrono::steady_clock::now();
     bool breakWas = driver::setBreakEnabled(false);
     int cursorWas = driver::setCursor(driver::GC_CURSOR);
     bool verbose = driver::toggle('g');
 
     detail::CollectorState& g = gc();
-    int recovered = markAndSweep(verbose);
+    int recovered = collectOnce(verbose);
     // Values that can be computed again are given up before the heap is
     // called exhausted: otherwise a constant that holds a large structure
     // would leave every later command short of space too.
     if (tooLittleRecovered(recovered) && spaceReleaser != nullptr && spaceReleaser())
-        recovered = markAndSweep(verbose);
+        recovered = collectOnce(verbose);
     driver::setCursor(cursorWas);
+    GcStatistics& st = g.statistics;
+    st.nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     driver::setBreakEnabled(breakWas);  // acts on a break that came meanwhile
 
     if (tooLittleRecovered(recovered))
         driver::errorMessage(0, "Garbage collection fails to reclaim sufficient space");
     ++g.collections;
     g.recovered = recovered;
-    GcStatistics& st = g.statistics;
     if (st.collections++ == 0 || recovered < st.fewestRecovered) st.fewestRecovered = recovered;
 }
 
@@ -419,9 +576,13 @@ namespace detail {
 
 void installCollector() {
     CollectorState& g = gc();
-    g.markWords = state().heap.size / 16 + 1;
-    if (!allocateZeroed(g.markBits, g.markWords)) driver::errorMessage(0, "Unable to allocate gc markspace");
-    if (!allocateZeroed(g.flatCurrent, FLAT_SPACE_SIZE) || !allocateZeroed(g.flatSpare, FLAT_SPACE_SIZE))
+    int reserved = state().heap.reserved;
+    if (!g.markBits.allocate(reserved / 16 + 1)) driver::errorMessage(0, "Unable to allocate gc markspace");
+    if (LARGE_PROFILE && !g.pending.allocate(reserved)) driver::errorMessage(0, "Unable to allocate gc markspace");
+    g.pendingTop = 0;
+    g.lastSwept = 0;
+    g.allocatedAtSweep = 0;
+    if (!g.flatCurrent.allocate(FLAT_SPACE_SIZE) || !g.flatSpare.allocate(FLAT_SPACE_SIZE))
         driver::errorMessage(0, "Cannot allocate flat space (%d cells)", FLAT_SPACE_SIZE);
     g.flatTop = 0;
     g.spareTop = 0;

@@ -152,7 +152,7 @@ namespace detail {
 
 void installHandles() {
     HandleState& h = handleTables();
-    if (!allocateZeroed(h.handles, HANDLE_CAPACITY)) driver::errorMessage(0, "Cannot allocate run-time tables");
+    if (!h.handles.allocate(HANDLE_CAPACITY)) driver::errorMessage(0, "Cannot allocate run-time tables");
     FILE* const streams[STANDARD_HANDLES] = {stdin, stdout, stderr};
     for (int slot = 0; slot < STANDARD_HANDLES; ++slot) {
         HandleRecord& standard = handle(slot);

@@ -24,9 +24,8 @@
 // have left behind, MARK (collector.cpp) lists every root storage owns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 #include "storage/storage.h"
 
@@ -35,9 +34,10 @@ namespace storage::detail {
 // ---------------------------------------------------------------- heap
 
 struct HeapState {
-    std::unique_ptr<Cell[]> fstArray;  // start of the fst array (fstBase - size)
-    std::unique_ptr<Cell[]> sndArray;  // start of the snd array
-    int size = 0;                      // pairs in force; 0 until INSTALL
+    Area<Cell> fstArray;  // start of the fst array (fstBase - reserved)
+    Area<Cell> sndArray;  // start of the snd array
+    int size = 0;         // pairs in use, -size..-1; 0 until INSTALL
+    int reserved = 0;     // pairs the arrays have room for: the largest heap
     int requestedSize = DEFAULT_HEAP_SIZE;  // used by the next INSTALL
     // makePair's two arguments while the collection it triggered runs; the
     // collector marks them (and may collapse indirections in them).
@@ -50,8 +50,10 @@ struct HeapState {
 
 // ---------------------------------------------------------------- text store
 
-constexpr int TEXT_HASH_SIZE = 512;
-constexpr int16_t NO_TEXT = -1;  // empty hash-index entry
+// The standard store is small enough for 512 hash chains; the large one
+// has as many chains as it needs for interning to stay a short walk.
+constexpr int TEXT_HASH_SIZE = LARGE_PROFILE ? 1 << 13 : 512;
+constexpr Text NO_TEXT = -1;  // empty hash-index entry
 
 struct Fixity {
     Text text;
@@ -59,32 +61,36 @@ struct Fixity {
 };
 
 struct TextState {
-    std::unique_ptr<char[]> store;     // TEXT_STORE_SIZE bytes
+    Area<char> store;                  // TEXT_STORE_SIZE bytes
     int used = 0;                      // next free byte of the interned region
     int saveFloor = TEXT_STORE_SIZE;   // lowest byte of the saved region
-    int16_t hash[TEXT_HASH_SIZE] = {}; // first offset with that hash, or NO_TEXT
+    Text hash[TEXT_HASH_SIZE] = {};    // first offset with that hash, or NO_TEXT
     // Interned strings of one hash are chained in store order, so that a
     // lookup compares only strings of its own hash: sameHash[t] is the next
     // offset after t with t's hash, lastOfHash[h] the chain's end.
-    std::unique_ptr<int16_t[]> sameHash;   // TEXT_STORE_SIZE entries
-    int16_t lastOfHash[TEXT_HASH_SIZE] = {};
+    Area<Text> sameHash;               // TEXT_STORE_SIZE entries
+    Text lastOfHash[TEXT_HASH_SIZE] = {};
     Text nextVar = FIRST_GENERATED_VAR;
     Text nextDict = -1;
-    std::unique_ptr<Fixity[]> fixities;  // FIXITY_CAPACITY entries
+    Area<Fixity> fixities;             // FIXITY_CAPACITY entries
     int fixityCount = 0;
     Cell savedExpr = NIL;              // copy of the last expression, or NIL
 };
 
 // ---------------------------------------------------------------- tables
 
-constexpr int SCOPE_HASH_SIZE = 256;
+// Hash chains of the current module's scope (hash = Text mod the size).
+constexpr int SCOPE_HASH_SIZE = LARGE_PROFILE ? 1 << 12 : 256;
 
 struct TableState {
-    std::unique_ptr<ModuleRecord[]> modules;
-    std::unique_ptr<TyconRecord[]> tycons;
-    std::unique_ptr<NameRecord[]> names;
-    std::unique_ptr<ClassRecord[]> classes;
-    std::unique_ptr<InstRecord[]> insts;
+    Area<ModuleRecord> modules;
+    Area<TyconRecord> tycons;
+    Area<NameRecord> names;
+    Area<ClassRecord> classes;
+    Area<InstRecord> insts;
+#ifdef TARN_LARGE
+    Area<Cell> stack;  // the evaluation stack (a fixed array in the standard profile)
+#endif
     // Next free cell of each table.
     Module moduleHwm = MODULE_BASE;
     Tycon tyconHwm = TYCON_BASE;
@@ -105,10 +111,10 @@ struct TableState {
 
 struct ScriptMark {
     Text file;
-    int16_t textUsed;
+    int32_t textUsed;
     Text nextVar;
     Text nextDict;
-    int16_t fixityCount;
+    int32_t fixityCount;
     int32_t codeStoreTop;
     Module moduleHwm;
     Tycon tyconHwm;
@@ -118,19 +124,27 @@ struct ScriptMark {
 };
 
 struct ScriptState {
-    std::unique_ptr<ScriptMark[]> marks;  // SCRIPT_MARK_CAPACITY entries
+    Area<ScriptMark> marks;  // SCRIPT_MARK_CAPACITY entries
     int count = 0;
 };
 
 // ---------------------------------------------------------------- collector
 
 struct CollectorState {
-    std::unique_ptr<uint16_t[]> markBits;  // heap size / 16 + 1 words
-    int markWords = 0;
+    Area<uint16_t> markBits;  // reserved / 16 + 1 words; heap size / 16 + 1 in use
+    // The large profile's mark stack: marked pairs whose fst is still to be
+    // marked, so that marking needs no machine stack however deep a graph
+    // is nested through fst (one entry per pair at most).
+    Area<Cell> pending;
+    int pendingTop = 0;
+    // The large profile's sweep: the pairs it freed last time, and the
+    // allocation count then.
+    int lastSwept = 0;
+    int64_t allocatedAtSweep = 0;
     // Flat resource space: the current space holds the blocks in use up to
     // flatTop; the spare one receives the live blocks during a collection.
-    std::unique_ptr<Cell[]> flatCurrent;
-    std::unique_ptr<Cell[]> flatSpare;
+    Area<Cell> flatCurrent;
+    Area<Cell> flatSpare;
     int flatTop = 0;
     int spareTop = 0;
     bool scanStack = true;            // scan the machine stack while marking
@@ -151,7 +165,7 @@ struct MallocPtrRecord {
 };
 
 struct HandleState {
-    std::unique_ptr<HandleRecord[]> handles;  // HANDLE_CAPACITY slots
+    Area<HandleRecord> handles;  // HANDLE_CAPACITY slots
     MallocPtrRecord mallocPtrs[MALLOC_PTR_CAPACITY] = {};
     // Stable pointers 1..10 (index 0 unused); a free slot holds the number
     // of the next free slot, firstFree is 0 when none is free.
@@ -175,26 +189,37 @@ inline State& state() { return theState; }
 
 // A heap pair that lies inside the installed heap.
 inline bool isHeapPair(Cell c) { return c < 0 && c >= -theState.heap.size; }
+// The mark-bit words of the heap in use.
+inline int markWordsInUse() { return theState.heap.size / 16 + 1; }
 
-// (Re)allocates n zeroed elements; false when the memory is not there, so
-// that the caller can report the allocation's own message.
-template <typename T>
-bool allocateZeroed(std::unique_ptr<T[]>& area, int n) {
-    area.reset(new (std::nothrow) T[n]());
-    return area != nullptr;
-}
+// ---------------------------------------------------------------- memory
+
+// The memory the machine can still give without swapping, in bytes
+// (memory.cpp); UNKNOWN_MEMORY when the system does not say.
+constexpr size_t UNKNOWN_MEMORY = SIZE_MAX;
+size_t availableMemory();
+// Gives the memory of the whole pages in the range back to the system.
+void releaseMemory(void* start, size_t bytes);
 
 // ---------------------------------------------------------------- per-file steps
 
 void installHeap();
 void resetHeap();
 void markHeapRoots();
+// The large profile's growth: the heap takes in up to `pairs` more pairs
+// (fewer when the reserved room or the machine's memory ends first), which
+// go on the free list, most negative first.  Returns how many it took.
+int growHeap(int pairs);
+// The large profile's heap gives back its pairs beyond the first `pairs`
+// (all of them garbage, off the free list by now), and the memory they
+// took.
+void shrinkHeap(int pairs);
 
 void installTexts();
 void resetTexts();
 void markTextRoots();
 // The offset of an interned string equal to s, or NO_TEXT; never interns.
-int16_t lookupText(const char* s);
+Text lookupText(const char* s);
 void rollBackTexts(int used, Text nextVar, Text nextDict, int fixityCount);
 
 void installTables();

@@ -72,10 +72,10 @@ int addScriptMark(const char* fileName) {
     const detail::TextState& texts = state().texts;
     const detail::TableState& tables = state().tables;
     markAt(s.count) = ScriptMark{file,
-                                 static_cast<int16_t>(texts.used),
+                                 static_cast<int32_t>(texts.used),
                                  texts.nextVar,
                                  texts.nextDict,
-                                 static_cast<int16_t>(texts.fixityCount),
+                                 static_cast<int32_t>(texts.fixityCount),
                                  tables.codeStoreTop,
                                  tables.moduleHwm,
                                  tables.tyconHwm,
@@ -136,7 +136,7 @@ Module lastModule() {
 namespace detail {
 
 void installScripts() {
-    if (!allocateZeroed(scripts().marks, SCRIPT_MARK_CAPACITY)) driver::errorMessage(0, "Cannot allocate run-time tables");
+    if (!scripts().marks.allocate(SCRIPT_MARK_CAPACITY)) driver::errorMessage(0, "Cannot allocate run-time tables");
     scripts().count = 0;
 }
 

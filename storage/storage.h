@@ -1,43 +1,77 @@
-// Storage: the heap of two-field cells, the text store, the fixed tables of
+// Storage: the heap of two-field cells, the text store, the tables of
 // modules, type constructors, names, classes, instances and scripts, the
 // garbage collector with its flat resource space, and the handle,
 // Malloc-pointer and stable-pointer tables.
 //
-// THE CELL.  Every value the interpreter handles is a Cell, one signed 16-bit
+// TWO PROFILES.  The core is compiled twice from these sources.  The
+// standard profile (the default) has the system's own sizes: a Cell is a
+// signed 16-bit integer, Int has 16 bits and Double is single precision,
+// and every table has its fixed capacity.  The large profile (TARN_LARGE,
+// the programs named *-large, chosen with --large) widens Cell, Text and
+// the code store's words to 32 bits and gives every band and table a
+// capacity that no real program reaches, so that the heap, the tables and
+// the stores are limited by memory rather than by the cell format; there
+// Int has 32 bits and Double is an IEEE double (Float stays single).  Both
+// profiles have the same bands in the same order; only their capacities
+// differ.
+//
+// THE CELL.  Every value the interpreter handles is a Cell, one signed
 // integer whose meaning follows from the range it lies in:
 //
+//                  standard profile    large profile
 //   negative       index of a pair in the heap (fst/snd below)
 //   0              NIL: the empty list, an absent value
 //   1..100         pair tags, meaningful only as the fst of a pair (tags.def)
 //   101..200       atomic constants (tags.def)
 //   201..300       tuple constructor of arity c - 201 (201 is (), 203 is (,))
-//   301..1324      offset c - 301: type variable number or stack offset
-//   1325..1388     module table entry
-//   1389..1448     type constructor table entry
-//   1449..2448     name table entry
-//   2449..2548     dictionary slot reference #(c - 2449)
-//   2549..2748     instance table entry
-//   2749..2778     class table entry
-//   2779..3034     character with code c - 2779
-//   3035..32767    small integer c - 17900, that is -14865..14867
+//   offsets        301..1324           301..65836           c - 301: type variable or stack offset
+//   modules        1325..1388          65837..131372        module table entry
+//   type cons.     1389..1448          131373..1179948      type constructor table entry
+//   names          1449..2448          1179949..17957164    name table entry
+//   dict. slots    2449..2548          17957165..18022700   dictionary slot reference #(c - base)
+//   instances      2549..2748          18022701..19071276   instance table entry
+//   classes        2749..2778          19071277..19136812   class table entry
+//   characters     2779..3034          19136813..19137068   character with code c - base
+//   small Ints     3035..32767         19137069..2^31-1     small integer c - SMALL_INT_ZERO:
+//                  -14865..14867       -1054604755..2^30-1  (SMALL_INT_ZERO 17900, 2^30)
+//
+// Each band has the capacity of its table (below); a table that fills
+// reports its own message in both profiles.  Every other Int is boxed as
+// pair(INT_VALUE, value).
 //
 // A pair whose fst is a tag (1..100) is a tagged node; any other fst (NIL, an
 // atom, a name, another pair, ...) makes it an application node AP.  Tags
 // below FIRST_TRACED_TAG hold non-cell data in snd, which the collector
 // leaves alone.
 //
-// Pair p (-heapSize <= p <= -1) has its fields at element heapSize + p of the
-// two arrays; the array bases point heapSize elements past their starts, so
-// a field is simply base[p].
+// Pair p (-heapInUse() <= p <= -1) has its fields at element reserved + p of
+// the two arrays, where reserved is the number of pairs the arrays have
+// room for; the array bases point `reserved` elements past their starts,
+// so a field is simply base[p].  In the standard profile the heap has its
+// size from the start (reserved is the heap size).  In the large profile
+// the arrays have room for the largest heap allowed, and the heap grows
+// towards more negative pairs (and shrinks back), so a pair keeps its
+// number whatever the heap's size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace storage {
 
+#ifdef TARN_LARGE
+using Cell = int32_t;
+using Text = int32_t;
+constexpr bool LARGE_PROFILE = true;
+#else
 using Cell = int16_t;
 using Text = int16_t;
+constexpr bool LARGE_PROFILE = false;
+#endif
 using Name = Cell;
 using Tycon = Cell;
 using Class = Cell;
@@ -76,32 +110,127 @@ enum : Cell {
 constexpr Cell LAST_TAG = 100;
 constexpr Cell FIRST_TRACED_TAG = 20;
 
-constexpr Cell TUPLE_BASE = 201;
-constexpr Cell OFFSET_BASE = 301;
-constexpr Cell MODULE_BASE = 1325;
-constexpr Cell TYCON_BASE = 1389;
-constexpr Cell NAME_BASE = 1449;
-constexpr Cell DICT_SELECTOR_BASE = 2449;
-constexpr Cell INSTANCE_BASE = 2549;
-constexpr Cell CLASS_BASE = 2749;
-constexpr Cell CHAR_BASE = 2779;
-constexpr Cell SMALL_INT_BASE = 3035;
+// Capacities of the bands and tables, per profile.  The heap sizes are in
+// pairs: in the standard profile the heap has its size (-h) from the start;
+// in the large profile -h is the largest size the heap may grow to, and a
+// session starts with INITIAL_HEAP_SIZE pairs (or -h when that is less).
+#ifdef TARN_LARGE
+using IntValue = int32_t;               // the value of an Int
+constexpr int MAX_CELL = INT32_MAX;     // the top of the small-integer band
+constexpr int SMALL_INT_ZERO = 1 << 30; // the cell of small integer 0
+constexpr int OFFSET_CAPACITY = 1 << 16;
+constexpr int MODULE_CAPACITY = 1 << 16;
+constexpr int TYCON_CAPACITY = 1 << 20;
+constexpr int NAME_CAPACITY = 1 << 24;
+constexpr int DICT_SELECTOR_CAPACITY = 1 << 16;
+constexpr int INSTANCE_CAPACITY = 1 << 20;
+constexpr int CLASS_CAPACITY = 1 << 16;
+constexpr int SCRIPT_MARK_CAPACITY = 1 << 16;
+constexpr int DEFAULT_HEAP_SIZE = 1 << 27;  // 1 GiB of pairs at most, by default
+constexpr int MIN_HEAP_SIZE = 7500;
+constexpr int MAX_HEAP_SIZE = INT32_MAX;     // every negative cell but the lowest
+#ifdef TARN_GC_EVERY_ALLOC
+// Every allocation sweeps the heap there: it starts as small as the
+// standard one.
+constexpr int INITIAL_HEAP_SIZE = 28000;
+#else
+constexpr int INITIAL_HEAP_SIZE = 1 << 15;
+#endif
+#else
+using IntValue = int16_t;
+constexpr int MAX_CELL = INT16_MAX;
 constexpr int SMALL_INT_ZERO = 17900;
-constexpr int MIN_SMALL_INT = SMALL_INT_BASE - SMALL_INT_ZERO;  // -14865
-constexpr int MAX_SMALL_INT = 32767 - SMALL_INT_ZERO;           //  14867
-constexpr int MAX_TUPLE_ARITY = OFFSET_BASE - 1 - TUPLE_BASE;    // 99: cell 300 is the last tuple
-constexpr int MAX_OFFSET = MODULE_BASE - 1 - OFFSET_BASE;        // 1023
-
+constexpr int OFFSET_CAPACITY = 1024;
 constexpr int MODULE_CAPACITY = 64;
 constexpr int TYCON_CAPACITY = 60;
 constexpr int NAME_CAPACITY = 1000;
+constexpr int DICT_SELECTOR_CAPACITY = 100;
 constexpr int INSTANCE_CAPACITY = 200;
 constexpr int CLASS_CAPACITY = 30;
 constexpr int SCRIPT_MARK_CAPACITY = 64;
-
 constexpr int DEFAULT_HEAP_SIZE = 28000;
 constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = 32765;
+constexpr int INITIAL_HEAP_SIZE = MAX_HEAP_SIZE;
+#endif
+constexpr int CHAR_CAPACITY = 256;
+
+// The bands, each following the one before.
+constexpr Cell TUPLE_BASE = 201;
+constexpr Cell OFFSET_BASE = 301;
+constexpr Cell MODULE_BASE = OFFSET_BASE + OFFSET_CAPACITY;
+constexpr Cell TYCON_BASE = MODULE_BASE + MODULE_CAPACITY;
+constexpr Cell NAME_BASE = TYCON_BASE + TYCON_CAPACITY;
+constexpr Cell DICT_SELECTOR_BASE = NAME_BASE + NAME_CAPACITY;
+constexpr Cell INSTANCE_BASE = DICT_SELECTOR_BASE + DICT_SELECTOR_CAPACITY;
+constexpr Cell CLASS_BASE = INSTANCE_BASE + INSTANCE_CAPACITY;
+constexpr Cell CHAR_BASE = CLASS_BASE + CLASS_CAPACITY;
+constexpr Cell SMALL_INT_BASE = CHAR_BASE + CHAR_CAPACITY;
+constexpr int MIN_SMALL_INT = SMALL_INT_BASE - SMALL_INT_ZERO;  // -14865
+constexpr int MAX_SMALL_INT = MAX_CELL - SMALL_INT_ZERO;        //  14867
+constexpr int MAX_TUPLE_ARITY = OFFSET_BASE - 1 - TUPLE_BASE;    // 99: cell 300 is the last tuple
+constexpr int MAX_OFFSET = MODULE_BASE - 1 - OFFSET_BASE;        // 1023
+static_assert(MODULE_BASE == 1325 || LARGE_PROFILE);
+static_assert(SMALL_INT_BASE == 3035 || LARGE_PROFILE);
+static_assert(SMALL_INT_BASE == 19137069 || !LARGE_PROFILE);  // the table at the top
+
+// ---------------------------------------------------------------- areas
+//
+// Zero-filled arrays for the heap, the stacks, the stores and the tables.
+// In the standard profile an area is taken with new[], exactly as large as
+// its capacity.  In the large profile the capacities lie far beyond what
+// programs use, and an area is anonymous memory mapped without reserving
+// RAM or swap for it: pages that are never touched take no memory, and
+// the area never moves, so references into it stay valid however full it
+// gets.
+namespace detail {
+void* mapZeroed(size_t bytes);  // nullptr when the address space is not there
+void unmapZeroed(void* area, size_t bytes);
+}  // namespace detail
+
+template <typename T>
+class Area {
+    static_assert(std::is_trivial_v<T>, "an area's elements are plain data, zero when fresh");
+
+public:
+    Area() = default;
+    ~Area() { release(); }
+    Area(const Area&) = delete;
+    Area& operator=(const Area&) = delete;
+
+    // n zeroed elements in place of the old ones; false when the memory is
+    // not there, so that the caller can report the area's own message.
+    bool allocate(size_t n) {
+        release();
+        if constexpr (LARGE_PROFILE)
+            data_ = static_cast<T*>(detail::mapZeroed(n * sizeof(T)));
+        else
+            data_ = new (std::nothrow) T[n]();
+        count_ = data_ != nullptr ? n : 0;
+        return data_ != nullptr;
+    }
+    void release() {
+        if (data_ == nullptr) return;
+        if constexpr (LARGE_PROFILE)
+            detail::unmapZeroed(data_, count_ * sizeof(T));
+        else
+            delete[] data_;
+        data_ = nullptr;
+        count_ = 0;
+    }
+    void swap(Area& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(count_, other.count_);
+    }
+    T* get() const { return data_; }
+    size_t size() const { return count_; }
+    T& operator[](size_t i) const { return data_[i]; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    T* data_ = nullptr;
+    size_t count_ = 0;
+};
 
 // ---------------------------------------------------------------- heap
 
@@ -122,7 +251,12 @@ extern bool stressActive;  // collect-on-every-allocation once the heap is up
 // The heap size in pairs: the size in force once the heap exists, else the
 // requested one.  setHeapSize clamps to MIN..MAX and takes effect at the
 // next INSTALL only (the driver reports an attempt to change it later).
+// In the large profile the size in force is the largest the heap may grow
+// to (less than asked for when the address space for it is not there),
+// and heapInUse the pairs the heap has grown to so far; in the standard
+// profile the two are the same.
 int heapSize();
+int heapInUse();
 void setHeapSize(int pairs);
 bool heapInstalled();
 
@@ -157,13 +291,15 @@ void overwrite(Cell dst, Cell src);
 
 // ---------------------------------------------------------------- immediates
 
+// An Int is an immediate in the small-integer band, or boxed as
+// pair(INT_VALUE, value) outside it; n is taken modulo the width of Int.
 inline Cell makeInt(int n) {
-    Cell sum = static_cast<Cell>(static_cast<int16_t>(n) + SMALL_INT_ZERO);
-    if (sum >= SMALL_INT_BASE) return sum;
-    return makePair(INT_VALUE, static_cast<Cell>(n));
+    IntValue v = static_cast<IntValue>(n);
+    if (v >= MIN_SMALL_INT && v <= MAX_SMALL_INT) return static_cast<Cell>(v + SMALL_INT_ZERO);
+    return makePair(INT_VALUE, static_cast<Cell>(v));
 }
-inline int16_t intValue(Cell c) {
-    return isPair(c) ? snd(c) : static_cast<int16_t>(c - SMALL_INT_ZERO);
+inline IntValue intValue(Cell c) {
+    return isPair(c) ? static_cast<IntValue>(snd(c)) : static_cast<IntValue>(c - SMALL_INT_ZERO);
 }
 inline bool isInt(Cell c) { return c >= SMALL_INT_BASE || isTagged(c, INT_VALUE); }
 
@@ -206,6 +342,16 @@ bool isFloat(Cell c);
 // "%g", with ".0" inserted when the text has no '.', 'e' or 'E'.
 // The result lives in a static buffer overwritten by the next call.
 const char* floatToText(double x);
+
+// Doubles, and every floating-point literal.  In the large profile a Double
+// is an IEEE double boxed as pair(BOXED_DOUBLE, pair(makeInt(low 32 bits),
+// makeInt(high 32 bits))); in the standard profile it is a single in
+// Float's box, so DOUBLE_TAG is BOXED_FLOAT there and these are the float
+// helpers.
+constexpr Cell DOUBLE_TAG = LARGE_PROFILE ? BOXED_DOUBLE : BOXED_FLOAT;
+Cell makeDouble(double x);
+double doubleValue(Cell c);
+inline bool isDouble(Cell c) { return isTagged(c, DOUBLE_TAG); }
 
 // Identifier tests on syntax cells.
 bool isVar(Cell c);
@@ -250,9 +396,9 @@ Cell applyToArgs(Cell f, Cell args);
 
 // ---------------------------------------------------------------- text store
 
-constexpr int TEXT_STORE_SIZE = 12000;
-constexpr Text FIRST_GENERATED_VAR = 12000;
-constexpr int FIXITY_CAPACITY = 100;
+constexpr int TEXT_STORE_SIZE = LARGE_PROFILE ? 1 << 28 : 12000;
+constexpr Text FIRST_GENERATED_VAR = TEXT_STORE_SIZE;
+constexpr int FIXITY_CAPACITY = LARGE_PROFILE ? 1 << 16 : 100;
 
 // Fixity syntax: associativity bits plus precedence.
 constexpr int LEFT_ASS = 1024;
@@ -421,14 +567,20 @@ PrimModule* primModules();  // registration order
 void bindPrimitive(int line, Name n, const char* primName, Cell type);
 
 // Code store counter (the words themselves belong to the machine).
-constexpr int32_t CODE_STORE_SIZE = 28000;
+constexpr int32_t CODE_STORE_SIZE = LARGE_PROFILE ? 1 << 28 : 28000;
 int32_t& codeStoreTop();
 
-// Evaluation stack: 1800 cells, sp == -1 when empty.
-constexpr int STACK_SIZE = 1800;
-constexpr int STACK_LIMIT = 1798;
+// Evaluation stack: 1800 cells (2^23 in the large profile), sp == -1 when
+// empty.  A push is refused once sp is above STACK_LIMIT.  The standard
+// stack is a fixed array; the large one is an area mapped at INSTALL.
+constexpr int STACK_SIZE = LARGE_PROFILE ? 1 << 23 : 1800;
+constexpr int STACK_LIMIT = STACK_SIZE - 2;
 namespace detail {
+#ifdef TARN_LARGE
+extern Cell* stack;
+#else
 extern Cell stack[STACK_SIZE];
+#endif
 extern int sp;
 }
 inline Cell& stackAt(int i) { return detail::stack[i]; }
@@ -436,7 +588,7 @@ inline int& stackPointer() { return detail::sp; }
 
 // ---------------------------------------------------------------- collector
 
-constexpr int FLAT_SPACE_SIZE = 1000;
+constexpr int FLAT_SPACE_SIZE = LARGE_PROFILE ? 1 << 26 : 1000;
 
 void collectGarbage();
 // A routine that gives up cells which can be computed again (the cached
@@ -558,12 +710,14 @@ struct GcStatistics {
     int scanKeptLast = 0;        // pairs kept by the scan in the last of them
     int scanKeptLargest = 0;     // most kept by one collection
     int32_t scanKeptTotal = 0;   // kept, summed over the collections
+    int64_t nanoseconds = 0;     // time spent collecting
 };
 GcStatistics gcStatistics();
 void clearGcStatistics();
 
 // Machine-stack scanning: the driver records the outer end of the area
-// (an address of even distance from every frame's 16-bit words).
+// (an address at a whole number of cells from every frame's cell-sized
+// words).
 void setStackBase(const void* base);
 void setStackScan(bool on);
 bool stackScanEnabled();

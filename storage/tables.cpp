@@ -11,7 +11,11 @@
 namespace storage {
 
 namespace detail {
+#ifdef TARN_LARGE
+Cell* stack = nullptr;  // the area of TableState::stack
+#else
 Cell stack[STACK_SIZE];
+#endif
 int sp = -1;
 NameRecord* nameBase = nullptr;
 }  // namespace detail
@@ -234,10 +238,14 @@ void clearScope() {
 
 void installTables() {
     TableState& tab = tables();
-    if (!allocateZeroed(tab.modules, MODULE_CAPACITY) || !allocateZeroed(tab.tycons, TYCON_CAPACITY) ||
-        !allocateZeroed(tab.names, NAME_CAPACITY) || !allocateZeroed(tab.classes, CLASS_CAPACITY))
+    if (!tab.modules.allocate(MODULE_CAPACITY) || !tab.tycons.allocate(TYCON_CAPACITY) ||
+        !tab.names.allocate(NAME_CAPACITY) || !tab.classes.allocate(CLASS_CAPACITY))
         driver::errorMessage(0, "Cannot allocate run-time tables");
-    if (!allocateZeroed(tab.insts, INSTANCE_CAPACITY)) driver::errorMessage(0, "Cannot allocate instance tables");
+    if (!tab.insts.allocate(INSTANCE_CAPACITY)) driver::errorMessage(0, "Cannot allocate instance tables");
+#ifdef TARN_LARGE
+    if (!tab.stack.allocate(STACK_SIZE)) driver::errorMessage(0, "Cannot allocate run-time tables");
+    detail::stack = tab.stack.get();
+#endif
     detail::nameBase = tab.names.get() - NAME_BASE;
     tab.moduleHwm = MODULE_BASE;
     tab.tyconHwm = TYCON_BASE;

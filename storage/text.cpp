@@ -4,6 +4,7 @@
 // wildcard matcher used by name listings.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "driver/driver.h"
 #include "storage/internal.h"
@@ -21,8 +22,15 @@ TextState& texts() { return state().texts; }
 char* storeAt(int offset) { return texts().store.get() + offset; }
 
 // h = 8 * first byte, then h += k * byte for every byte with k = 3, 4, ...,
-// in signed 16-bit arithmetic over signed bytes; |h| mod 512.
+// in signed 16-bit arithmetic over signed bytes; |h| mod 512.  That sum
+// stays small for identifiers, so the large profile's table of many more
+// chains is indexed by FNV-1a instead.
 int textHash(const char* s) {
+    if constexpr (LARGE_PROFILE) {
+        uint32_t h = 2166136261u;
+        for (const char* p = s; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+        return static_cast<int>(h % TEXT_HASH_SIZE);
+    }
     int16_t h = static_cast<int16_t>(8 * static_cast<signed char>(s[0]));
     int16_t k = 3;
     for (const char* p = s; *p; ++p, ++k)
@@ -34,10 +42,10 @@ int textHash(const char* s) {
 // The first string at or after `from` in the interned region equal to s.
 // Equal strings have equal hashes, so only the chain of from's hash is
 // compared; the chain runs in store order and stops at the region's end.
-int16_t findFrom(int from, const char* s) {
+Text findFrom(int from, const char* s) {
     const TextState& store = texts();
     for (int offset = from; offset != NO_TEXT && offset < store.used; offset = store.sameHash[offset])
-        if (std::strcmp(storeAt(offset), s) == 0) return static_cast<int16_t>(offset);
+        if (std::strcmp(storeAt(offset), s) == 0) return static_cast<Text>(offset);
     return NO_TEXT;
 }
 
@@ -133,9 +141,9 @@ bool matchSet(const char*& p, unsigned char ch) {
 Text internText(const char* s) {
     TextState& store = texts();
     int h = textHash(s);
-    int16_t first = store.hash[h];
+    Text first = store.hash[h];
     if (first != NO_TEXT) {
-        int16_t found = findFrom(first, s);
+        Text found = findFrom(first, s);
         if (found != NO_TEXT) return found;
     }
     int length = static_cast<int>(std::strlen(s));
@@ -152,8 +160,8 @@ Text internText(const char* s) {
     return t;
 }
 
-int16_t detail::lookupText(const char* s) {
-    int16_t first = texts().hash[textHash(s)];
+Text detail::lookupText(const char* s) {
+    Text first = texts().hash[textHash(s)];
     return first == NO_TEXT ? NO_TEXT : findFrom(first, s);
 }
 
@@ -200,7 +208,7 @@ Cell restoreLastExpr() {
 // ---------------------------------------------------------------- identifiers
 
 const char* identToStr(Cell c) {
-    static char joined[TEXT_STORE_SIZE + 2];
+    static std::string joined;
     if (!isPair(c)) driver::internalError("identToStr");
     switch (fst(c)) {
     case VAR_NAME:
@@ -211,10 +219,10 @@ const char* identToStr(Cell c) {
     case QUAL_NAME: {
         // Copied one part at a time: a generated Text's string lives in a
         // buffer that the next textString call overwrites.
-        std::snprintf(joined, sizeof joined, "%s.", textString(textOf(qualModule(c))));
-        size_t length = std::strlen(joined);
-        std::snprintf(joined + length, sizeof joined - length, "%s", textString(textOf(qualIdent(c))));
-        return joined;
+        joined = textString(textOf(qualModule(c)));
+        joined += '.';
+        joined += textString(textOf(qualIdent(c)));
+        return joined.c_str();
     }
     default:
         driver::internalError("identToStr 2");
@@ -270,12 +278,12 @@ namespace detail {
 
 void installTexts() {
     TextState& store = texts();
-    if (!allocateZeroed(store.store, TEXT_STORE_SIZE) || !allocateZeroed(store.sameHash, TEXT_STORE_SIZE) ||
-        !allocateZeroed(store.fixities, FIXITY_CAPACITY))
+    if (!store.store.allocate(TEXT_STORE_SIZE) || !store.sameHash.allocate(TEXT_STORE_SIZE) ||
+        !store.fixities.allocate(FIXITY_CAPACITY))
         driver::errorMessage(0, "Cannot allocate run-time tables");
     store.used = 0;
     store.saveFloor = TEXT_STORE_SIZE;
-    for (int16_t& entry : store.hash) entry = NO_TEXT;
+    for (Text& entry : store.hash) entry = NO_TEXT;
     store.nextVar = FIRST_GENERATED_VAR;
     store.nextDict = -1;
     store.fixityCount = 0;
@@ -298,7 +306,7 @@ void rollBackTexts(int used, Text nextVar, Text nextDict, int fixityCount) {
     store.nextDict = nextDict;
     store.fixityCount = fixityCount;
     for (int h = 0; h < TEXT_HASH_SIZE; ++h) {
-        int16_t offset = store.hash[h];
+        Text offset = store.hash[h];
         if (offset >= used) offset = store.hash[h] = NO_TEXT;
         if (offset == NO_TEXT) continue;
         while (store.sameHash[offset] != NO_TEXT && store.sameHash[offset] < used) offset = store.sameHash[offset];

@@ -5,20 +5,25 @@
 # output checked by other means, for example the same program under GHC).
 # TARN_PROGRAM_TIMEOUT (seconds, 120 by default) bounds the run.
 # TMPDIR is a directory of the run's own, for the files a program writes.
+# With a third argument "large" the runner is a large-profile program, and
+# PROGRAM.large.out, when there is one, is the expected output.
 set -u
 runner=$1
 program=$2
+profile=${3:-standard}
 base=${program%.hs}
+expected_file=$base.out
+[ "$profile" = large ] && [ -f "$base.large.out" ] && expected_file=$base.large.out
 input=/dev/null
 [ -f "$base.in" ] && input=$base.in
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 actual=$(env -u TARNFLAGS -u TARNHOME TMPDIR="$scratch" timeout "${TARN_PROGRAM_TIMEOUT:-120}" "$runner" "$program" < "$input" 2>&1; echo "[exit $?]")
 if [ "${TARN_REGEN:-0}" = 1 ]; then
-  printf '%s\n' "$actual" | sed '$d' > "$base.out"
+  printf '%s\n' "$actual" | sed '$d' > "$expected_file"
   exit 0
 fi
-expected=$(cat "$base.out"; echo "[exit 0]")
+expected=$(cat "$expected_file"; echo "[exit 0]")
 if [ "$actual" = "$expected" ]; then
   exit 0
 fi

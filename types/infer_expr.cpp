@@ -785,7 +785,7 @@ Cell typeExpr(int line, Cell e) {
     case VAR_SYMBOL: return typeVariable(line, e);
     case STRING_LIT: setCurrent(b.typeString, 0); return e;
     case INT_VALUE: return typeLiteral(e, b.predNum, requireName(b.nameFromInt, "typeExpr3"));
-    case BOXED_FLOAT: return typeLiteral(e, b.predFractional, requireName(b.nameFromDouble, "typeExpr3"));
+    case DOUBLE_TAG: return typeLiteral(e, b.predFractional, requireName(b.nameFromDouble, "typeExpr3"));
     case BIG_POS:
     case BIG_NEG: return typeLiteral(e, b.predNum, requireName(b.nameFromInteger, "typeExpr3"));
     case ADDPAT: {

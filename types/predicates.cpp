@@ -1,6 +1,10 @@
 // Class predicates: recording them with their dictionary variables,
 // entailment through superclasses, simplification, reduction through
 // instances, resolution at the end of a binding group, and defaulting.
+#include <array>
+#include <type_traits>
+#include <vector>
+
 #include "console/console.h"
 #include "driver/driver.h"
 #include "output/output.h"
@@ -16,6 +20,19 @@ using detail::varCell;
 using detail::varSlot;
 
 namespace {
+
+// Room for n classes, or for a superclass path of n steps: an array on the
+// machine stack for the standard profile's 30 classes, a vector of the
+// length asked for among the large profile's many.
+template <typename T>
+struct ClassBuffer {
+    explicit ClassBuffer(int n) {
+        if constexpr (LARGE_PROFILE) items.resize(static_cast<size_t>(n));
+    }
+    std::conditional_t<LARGE_PROFILE, std::vector<T>, std::array<T, CLASS_CAPACITY>> items;
+    T* get() { return items.data(); }
+    int capacity() const { return static_cast<int>(items.size()); }
+};
 
 bool listHasVar(Cell vars, int v) {
     for (; isPair(vars); vars = snd(vars))
@@ -113,7 +130,8 @@ bool isDefaultableClass(Class c, bool& numeric) {
 // Tries the default types in order for slot v, constrained by the given
 // assumptions; binds it to the first type that every class admits.
 bool defaultVariable(int v, Cell assumptions) {
-    Class classes[CLASS_CAPACITY];
+    ClassBuffer<Class> buffer(LARGE_PROFILE ? listLength(assumptions) : 0);
+    Class* classes = buffer.get();
     int count = 0;
     for (Cell as = assumptions; isPair(as); as = snd(as)) {
         Cell pred = assumptionPred(fst(as));
@@ -121,7 +139,7 @@ bool defaultVariable(int v, Cell assumptions) {
         Class c = predClass(pred);
         bool seen = false;
         for (int i = 0; i < count; ++i) seen = seen || classes[i] == c;
-        if (!seen && count < CLASS_CAPACITY) classes[count++] = c;
+        if (!seen && count < buffer.capacity()) classes[count++] = c;
     }
     bool numeric = false;
     for (int i = 0; i < count; ++i)
@@ -189,22 +207,23 @@ void resolveDictVariable(Cell v, Cell e) {
 
 // ---------------------------------------------------------------- entailment
 
+// A path from a class has fewer steps than the class's level.
 Cell superclassEvidence(Class from, Class to, Cell evidence) {
-    int path[CLASS_CAPACITY];
+    ClassBuffer<int> path(cclass(from).level);
     int length = 0;
-    if (!findPath(from, to, path, length)) return NIL;
-    return applyPath(path, length, evidence);
+    if (!findPath(from, to, path.get(), length)) return NIL;
+    return applyPath(path.get(), length, evidence);
 }
 
 Cell entailedBy(Cell pred, int base, Cell assumptions) {
     Class wanted = predClass(pred);
     for (Cell as = assumptions; isPair(as); as = snd(as)) {
         Cell given = assumptionPred(fst(as));
-        int path[CLASS_CAPACITY];
+        ClassBuffer<int> path(cclass(predClass(given)).level);
         int length = 0;
-        if (!findPath(predClass(given), wanted, path, length)) continue;
+        if (!findPath(predClass(given), wanted, path.get(), length)) continue;
         if (!sameTypes(predType(pred), base, predType(given), assumptionBase(fst(as)))) continue;
-        return applyPath(path, length, assumptionDict(fst(as)));
+        return applyPath(path.get(), length, assumptionDict(fst(as)));
     }
     return NIL;
 }

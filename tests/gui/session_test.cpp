@@ -287,6 +287,8 @@ void optionsScenario() {
         }
         labelsFitBesideTheirFields();
         dialogFitsTheScreen();
+        check(!isDlgButtonChecked(ui.dialog, gui::OPTION_LARGE), "the large profile is not saved, but its box is checked");
+        press(gui::OPTION_LARGE);
         check(field(gui::OPTION_PROMPT) == driver::promptFormat(), "the prompt field");
         check(field(gui::OPTION_REPEAT) == driver::repeatString(), "the repeat field");
         check(field(gui::OPTION_PATH) == driver::searchPath(), "the path field");
@@ -309,6 +311,7 @@ void optionsScenario() {
         const std::string text = readFile(ini);
         check(text.find("Options=" + std::string(driver::optionsToText()) + "\n") != std::string::npos,
               "the settings file does not hold the option string:\n" + text);
+        check(text.find("\nProfile=large\n") != std::string::npos, "the profile for the next start:\n" + text);
         check(text.find("; a line of the user's\n") != std::string::npos, "an unknown line was lost:\n" + text);
         check(text.find("[Other]\nKey=kept\n") != std::string::npos, "an unknown section was lost:\n" + text);
         check(text.find("Rows=25\n") != std::string::npos && text.find("Columns=80\n") != std::string::npos,

@@ -1,0 +1,2 @@
+module Array (module Data.Array) where
+import Data.Array

@@ -1,0 +1,2 @@
+module IO (module System.IO) where
+import System.IO

@@ -1,0 +1,3 @@
+module System (module System.Environment, module System.Exit) where
+import System.Environment
+import System.Exit
