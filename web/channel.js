@@ -5,8 +5,9 @@
 // instead, and the worker sleeps on it with Atomics.wait.
 //
 //   control  Int32Array: the sequence number that the page moves on (and
-//            wakes the worker with) after every change below, the break
-//            request, and the width of the console in columns
+//            wakes the worker with) after every change below, the count of
+//            break requests not yet taken, and the width of the console in
+//            columns
 //   keys     the bytes the user typed, as the console sends them
 //   mail     changes to the user's files: for each, a line of JSON, then
 //            the file's bytes when it has any

@@ -53,19 +53,20 @@ terminal.loadAddon(fit);
 terminal.open($('console'));
 terminal.textarea.setAttribute('aria-label', 'Console');
 
-// The console's text, the scroll-back included, a wrapped row joined to
-// the one before it.
+// The console's text, the scroll-back included, as it is seen: a wrapped
+// row joined to the one before it, and no blanks at the ends of lines.
 function screenText() {
   const buffer = terminal.buffer.active;
   const rows = [];
   for (let i = 0; i < buffer.length; i++) {
     const line = buffer.getLine(i);
-    const text = line.translateToString(true);
+    const text = line.translateToString(false);
     if (line.isWrapped && rows.length > 0) rows[rows.length - 1] += text;
     else rows.push(text);
   }
-  while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
-  return rows.join('\n');
+  const lines = rows.map((row) => row.trimEnd());
+  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+  return lines.join('\n');
 }
 
 // ---------------------------------------------------------------- the interpreter
@@ -73,7 +74,14 @@ function screenText() {
 let interpreter = null;
 let whenReady;
 const ready = new Promise((resolve) => { whenReady = resolve; });
+// The interpreter's last word that it waits, once it has taken everything
+// sent to it (null while it has not), and who waits for the next.
+let lastIdle = null;
 const idleWaiters = [];
+
+function idle() {
+  return lastIdle ? Promise.resolve(lastIdle) : new Promise((resolve) => idleWaiters.push(resolve));
+}
 
 class Interpreter {
   constructor(profile) {
@@ -84,6 +92,7 @@ class Interpreter {
     this.pendingKeys = [];
     this.pendingMail = [];
     this.keysWritten = 0;
+    this.breaksRequested = 0;
     this.atPrompt = false;
     this.ended = false;
     Atomics.store(this.control, COLUMNS, terminal.cols);
@@ -104,6 +113,7 @@ class Interpreter {
   // take some; so does mail.
   sendKeys(bytes) {
     this.atPrompt = false;
+    lastIdle = null;
     this.pendingKeys.push(bytes);
     this.flush();
   }
@@ -130,7 +140,9 @@ class Interpreter {
   }
 
   requestBreak() {
-    Atomics.store(this.control, BREAK, 1);
+    lastIdle = null;
+    this.breaksRequested++;
+    Atomics.add(this.control, BREAK, 1);
     this.wake();
   }
 
@@ -154,21 +166,27 @@ class Interpreter {
     }
   }
 
-  becameIdle({ forProgram, busyMs, keysRead }) {
+  becameIdle({ forProgram, busyMs, keysRead, breaksTaken }) {
     this.flush();
-    const settled = keysRead === this.keysWritten && this.pendingKeys.length === 0;
+    const settled = keysRead === this.keysWritten && this.pendingKeys.length === 0
+      && breaksTaken === this.breaksRequested;
     if (!settled) return;
     this.atPrompt = !forProgram;
     say(forProgram ? 'Waiting for input: type a line in the console' : 'Ready');
     if (!forProgram) whenReady();
-    for (const w of idleWaiters.splice(0)) w({ forProgram, busyMs });
+    lastIdle = { forProgram, busyMs };
+    for (const w of idleWaiters.splice(0)) w(lastIdle);
   }
 
   end(text) {
     if (this.ended) return;
     this.ended = true;
     this.worker.terminate();
-    terminal.write(`\r\n${text} Press Enter to start it again.\r\n`);
+    // Once what the interpreter wrote last is on the screen.
+    terminal.write('', () => {
+      const newLine = terminal.buffer.active.cursorX > 0 ? '\r\n' : '';
+      terminal.write(`${newLine}${text} Press Enter to start it again.\r\n`);
+    });
     say(text);
   }
 
@@ -179,6 +197,7 @@ class Interpreter {
 }
 
 function startInterpreter() {
+  lastIdle = null;
   interpreter = new Interpreter(ui.profile.value);
 }
 
@@ -468,16 +487,19 @@ const quoted = (name) => (/[\s"\\]/.test(name) ? JSON.stringify(name) : name);
 
 async function loadFile() {
   if (!needUserFile('load')) return;
+  lastIdle = null;
   await save();
   command(`:load ${quoted(open.name)}`);
 }
 
 async function reload() {
+  lastIdle = null;
   await save();
   command(':reload');
 }
 
 async function runMain() {
+  lastIdle = null;
   await save();
   command(':reload');
   typed('main\r');
@@ -539,7 +561,12 @@ terminal.focus();
 // For tests: what a user can do and see, as functions.
 window.tarn = {
   ready,
-  type: (text) => typed(text.replace(/\n/g, '\r')),
+  // Types the text (a newline is Enter) and answers, as `idle` does, once
+  // the interpreter has taken it.
+  type: (text) => {
+    typed(text.replace(/\n/g, '\r'));
+    return idle();
+  },
   screenText,
   writeFile: async (name, text) => {
     const problem = nameProblem(name, []);
@@ -548,7 +575,7 @@ window.tarn = {
     if (open && open.name === name && !dirty) showFile(name, 0);
   },
   interrupt: stop,
-  // The next time the interpreter has taken everything typed and waits:
-  // { forProgram, busyMs }, busyMs being how long it worked before.
-  idle: () => new Promise((resolve) => idleWaiters.push(resolve)),
+  // Once the interpreter has taken everything typed and waits again:
+  // { forProgram, busyMs }, busyMs being how long it worked before that.
+  idle,
 };

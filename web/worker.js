@@ -24,7 +24,8 @@ let sequenceSeen = -1;
 let columnsSeen = 0;
 let idle = false;     // the interpreter waits for input and has said so
 let busySince = 0;
-let keysRead = 0;     // bytes taken from the key ring, so that the page knows what was read
+let keysRead = 0;     // bytes taken from the key ring, and
+let breaksTaken = 0;  // break requests taken: the page knows from them what its idle message answers
 const known = new Map();  // user file name -> modification time last seen
 
 function post(message, transfer) {
@@ -123,7 +124,11 @@ function takeMail() {
 function events() {
   let found = 0;
   if (keys.waiting > 0) found |= INPUT_WAITING;
-  if (Atomics.exchange(control, BREAK, 0)) found |= BREAK_ASKED;
+  const breaks = Atomics.exchange(control, BREAK, 0);
+  if (breaks > 0) {
+    breaksTaken += breaks;
+    found |= BREAK_ASKED;
+  }
   const columns = Atomics.load(control, COLUMNS);
   if (columns !== columnsSeen) {
     columnsSeen = columns;
@@ -138,7 +143,7 @@ function events() {
 function becomeIdle(forProgram) {
   noticeFileChanges();
   sendOutput();
-  if (!idle) post({ type: 'idle', forProgram: !!forProgram, busyMs: performance.now() - busySince, keysRead });
+  if (!idle) post({ type: 'idle', forProgram: !!forProgram, busyMs: performance.now() - busySince, keysRead, breaksTaken });
   idle = true;
 }
 
@@ -157,7 +162,7 @@ const device = {
       takeMail();
       const found = events();
       if (found !== 0 || timeoutMs === 0) {
-        if (found & INPUT_WAITING) becomeBusy();
+        if (found & (INPUT_WAITING | BREAK_ASKED)) becomeBusy();
         return found;
       }
       if (timeoutMs < 0) becomeIdle(forProgram);
@@ -205,8 +210,9 @@ const device = {
       data = null;
     }
     if (inFiles) {
+      // A new file, as an editor would make it, joins the user's files.
       const name = path.slice(FILES.length + 1);
-      if (!data) writeUserFile(name, new Uint8Array(0));
+      if (!data) FS.writeFile(path, new Uint8Array(0));
       noticeFileChanges();
       post({ type: 'edit', name, line });
     } else {
