@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core        # a fixed-pitch font for the console window
   python3                  # drives tarn on a pseudo-terminal in the terminal tests
   python3-pyte             # a terminal emulator: reads the screen back in those tests
+  emscripten node-acorn    # the interpreter in WebAssembly for the web page (acorn: emscripten's optimizer)
+  chromium                 # the web page's tests and benchmark, headless
 )
 
 missing=()

@@ -33,6 +33,8 @@ function serve() {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     server.on('error', reject);
+    // The server goes with its parent, however that ends.
+    process.on('exit', () => server.kill());
     server.stdout.setEncoding('utf8');
     server.stdout.on('data', (text) => {
       const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
