@@ -1,6 +1,7 @@
-// Internal to the terminal backend: what its output side (terminal.cpp) and
-// its input side (terminal_input.cpp) share.  Nothing outside console/
-// includes this.
+// Internal to the terminal backend: what its output side (terminal.cpp),
+// its input side (terminal_input.cpp) and the device under them
+// (terminal_device.cpp, or web.cpp in the web page) share.  Nothing outside
+// console/ includes this.
 #pragma once
 
 #include <csignal>
@@ -39,8 +40,7 @@ bool outputIsTerminal(int which);  // 0 standard output, 1 standard error
 // Whether the shell escape and `system` can start a program here.
 bool canRunPrograms();
 // The real work of the message pump: passes a break request on to the
-// driver.  Returns whether keys are waiting (never on the terminal: keys
-// are read only by a line or key read).
+// driver.  Returns 0: keys are taken only by a line or key read.
 int pumpDevice();
 
 // Raw mode lasts exactly as long as one line or key is being read, however

@@ -94,6 +94,7 @@ class Interpreter {
     this.keysWritten = 0;
     this.breaksRequested = 0;
     this.atPrompt = false;
+    this.started = false;  // it has shown its first prompt
     this.ended = false;
     Atomics.store(this.control, COLUMNS, terminal.cols);
     this.worker = new Worker('worker.js', { type: 'module' });
@@ -139,7 +140,10 @@ class Interpreter {
     this.wake();
   }
 
+  // A break before the first prompt would stop the prelude from loading,
+  // which ends the interpreter: there is nothing to interrupt yet.
   requestBreak() {
+    if (!this.started) return;
     lastIdle = null;
     this.breaksRequested++;
     Atomics.add(this.control, BREAK, 1);
@@ -172,6 +176,7 @@ class Interpreter {
       && breaksTaken === this.breaksRequested;
     if (!settled) return;
     this.atPrompt = !forProgram;
+    this.started = true;
     say(forProgram ? 'Waiting for input: type a line in the console' : 'Ready');
     if (!forProgram) whenReady();
     lastIdle = { forProgram, busyMs };
@@ -218,11 +223,26 @@ function typed(text) {
 
 terminal.onData(typed);
 
+// Ctrl+C is the break, so copying and pasting take Shift as well, as in
+// the terminal emulators of the desktop.
+terminal.attachCustomKeyEventHandler((e) => {
+  if (e.type !== 'keydown' || !e.ctrlKey || !e.shiftKey || e.altKey) return true;
+  if (e.code === 'KeyC' && terminal.hasSelection()) {
+    navigator.clipboard.writeText(terminal.getSelection()).catch(() => complain('The browser did not let the page copy.'));
+    return false;
+  }
+  if (e.code === 'KeyV') {
+    navigator.clipboard.readText().then((text) => terminal.paste(text)).catch(() => complain('The browser did not let the page paste: try Ctrl+V.'));
+    return false;
+  }
+  return true;
+});
+
 // A command of the buttons abandons whatever runs (a program, or a line
 // half typed) and is typed at the prompt.
 function command(text) {
   if (interpreter.ended) startInterpreter();
-  if (!interpreter.atPrompt) interpreter.requestBreak();
+  else if (!interpreter.atPrompt) interpreter.requestBreak();
   typed(`${CLEAR_LINE}${text}\r`);
   terminal.focus();
 }

@@ -219,6 +219,24 @@ test('the keyboard alone reaches the console, the editor, the files and the butt
   await context.close();
 });
 
+test('Ctrl+Shift+C copies what is selected in the console', TIMEOUT, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const { page } = await openPage(site, { context });
+  await typeInConsole(page, 'words "copy me"\n');
+  // Drag across the answer, the last row but one.
+  const rows = await page.$$('#console .xterm-rows > div');
+  const answer = rows[(await page.evaluate(() => window.tarn.screenText().split('\n').length)) - 2];
+  const box = await answer.boundingBox();
+  await page.mouse.move(box.x + 1, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width - 2, box.y + box.height / 2, { steps: 5 });
+  await page.mouse.up();
+  await page.keyboard.press('Control+Shift+C');
+  assert.equal((await page.evaluate(() => navigator.clipboard.readText())).trimEnd(), '["copy","me"]');
+  await context.close();
+});
+
 test('the profile switch starts the interpreter again in the other profile', TIMEOUT, async () => {
   const { page, context } = await openPage(site);
   const modules = [];
