@@ -570,6 +570,14 @@ window.addEventListener('beforeunload', () => save());
 
 // ---------------------------------------------------------------- start
 
+if (!window.crossOriginIsolated) {
+  say('Cannot start');
+  complain('The interpreter cannot run: this page was served without the headers '
+    + '"Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp", '
+    + 'and without them the browser gives the page no memory to share with the interpreter. '
+    + 'Serve it with both (Tarn\'s README says how).');
+  throw new Error('not cross-origin isolated');
+}
 ui.profile.value = localStorage.getItem('tarn.profile') === 'large' ? 'large' : 'standard';
 showList();
 showTitle();

@@ -268,6 +268,23 @@ test(':quit ends the interpreter, and Enter starts it again', TIMEOUT, async () 
   await context.close();
 });
 
+test('served without cross-origin isolation, the page says why it cannot start', TIMEOUT, async () => {
+  const context = await site.browser.newContext();
+  const page = await context.newPage();
+  await page.route('**/*', async (route) => {
+    const response = await route.fetch();
+    const headers = { ...response.headers() };
+    delete headers['cross-origin-opener-policy'];
+    delete headers['cross-origin-embedder-policy'];
+    await route.fulfill({ response, headers });
+  });
+  await page.goto(site.url);
+  await page.waitForSelector('#message:not([hidden])');
+  assert.match(await page.textContent('#message'), /served without the headers "Cross-Origin-Opener-Policy: same-origin"/);
+  assert.equal(await page.textContent('#status'), 'Cannot start');
+  await context.close();
+});
+
 test('pictures of the page at common sizes', TIMEOUT, async () => {
   fs.mkdirSync(pictures, { recursive: true });
   for (const [name, viewport] of [['page', { width: 1280, height: 800 }], ['page-wide', { width: 1920, height: 1080 }],
