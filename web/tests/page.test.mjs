@@ -224,10 +224,8 @@ test('Ctrl+Shift+C copies what is selected in the console', TIMEOUT, async () =>
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   const { page } = await openPage(site, { context });
   await typeInConsole(page, 'words "copy me"\n');
-  // Drag across the answer, the last row but one.
-  const rows = await page.$$('#console .xterm-rows > div');
-  const answer = rows[(await page.evaluate(() => window.tarn.screenText().split('\n').length)) - 2];
-  const box = await answer.boundingBox();
+  // Drag across the answer.
+  const box = await page.locator('#console .xterm-rows > div', { hasText: /^\["copy","me"\]/ }).boundingBox();
   await page.mouse.move(box.x + 1, box.y + box.height / 2);
   await page.mouse.down();
   await page.mouse.move(box.x + box.width - 2, box.y + box.height / 2, { steps: 5 });
