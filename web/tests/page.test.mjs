@@ -53,6 +53,17 @@ test('the prompt appears within 3 s of opening the page', TIMEOUT, async () => {
   await context.close();
 });
 
+test('Stop pressed while the interpreter starts leaves it to start', TIMEOUT, async () => {
+  const context = await site.browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.tarn !== undefined);
+  await page.evaluate(() => window.tarn.interrupt());
+  await page.evaluate(() => window.tarn.ready);
+  assert.deepEqual(await lastLines(page, 2), ['Type :? for help', 'Prelude>']);
+  await context.close();
+});
+
 test('expressions are evaluated, and errors come in the error colour', TIMEOUT, async () => {
   const { page, context } = await openPage(site);
   const cases = [
@@ -202,6 +213,12 @@ test('the keyboard alone reaches the console, the editor, the files and the butt
   assert.equal(await page.textContent('#editor-name'), 'Main.hs');
   await page.keyboard.press('Alt+C');
   assert.ok(await focusIn('#console'));
+  // Tab indents in the editor; after Escape it leaves.
+  await page.keyboard.press('Alt+E');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Tab');
+  assert.ok(await focusIn('#console'));
+  await page.keyboard.press('Alt+C');
   await page.keyboard.press('Alt+L');
   await idle(page);
   assert.match(await screen(page), /Main>$/);
