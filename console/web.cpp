@@ -13,8 +13,8 @@
 //   pump()                       the events, without waiting
 //   columns()                    the width of the page's console
 //
-// Before answering, each of them sends the page what was written, and
-// applies the changes the page made to the user's files.
+// Waiting and pumping also send the page what was written, and apply the
+// changes the page made to the user's files.
 #include <emscripten.h>
 
 #include <cstdio>
