@@ -165,6 +165,49 @@ test('the user\'s files outlast a reload, with those a program writes', TIMEOUT,
   await context.close();
 });
 
+test('files are made, renamed, uploaded, downloaded and deleted, and the interpreter follows', TIMEOUT, async () => {
+  const { page, context } = await openPage(site);
+  // The list, once it is what is expected.
+  const listed = (expected) => page.waitForFunction((e) => [...document.querySelectorAll('#file-list button')]
+    .map((b) => b.textContent).join() === e.join(), expected);
+  await page.click('#new');
+  await page.fill('#ask-input', 'Main.hs');
+  await page.keyboard.press('Enter');
+  assert.match(await page.textContent('#ask-problem'), /There is a file called Main.hs already/);
+  await page.fill('#ask-input', 'Two.hs');
+  await page.keyboard.press('Enter');
+  await page.click('#editor .cm-content');
+  await page.keyboard.type('two :: Int\ntwo = 2\n');
+  await page.click('#rename');
+  await page.fill('#ask-input', 'Deux.hs');
+  await page.click('#ask-ok');
+  await listed(['Deux.hs', 'Main.hs']);
+  await typeInConsole(page, ':load Deux.hs\n');
+  await typeInConsole(page, 'two\n');
+  assert.deepEqual(await lastLines(page, 2), ['2', 'Main>']);
+
+  const chooser = page.waitForEvent('filechooser');
+  await page.click('#upload');
+  await (await chooser).setFiles({ name: 'data.txt', mimeType: 'text/plain', buffer: Buffer.from('uploaded\n') });
+  await page.waitForSelector('#file-list button:text("data.txt")');
+  await typeInConsole(page, 'readFile "data.txt" >>= putStr\n');
+  assert.deepEqual(await lastLines(page, 3), ['uploaded', '', 'Main>']);
+
+  await page.click('#file-list button:text("Deux.hs")');
+  const download = page.waitForEvent('download');
+  await page.click('#download');
+  const saved = await (await download).path();
+  assert.equal(fs.readFileSync(saved, 'utf8'), 'two :: Int\ntwo = 2\n');
+
+  await page.click('#delete');
+  assert.match(await page.textContent('#ask-question'), /Delete Deux.hs\? This cannot be undone./);
+  await page.click('#ask-ok');
+  await listed(['data.txt', 'Main.hs']);
+  await typeInConsole(page, ':reload\n');
+  assert.deepEqual(await lastLines(page, 2), ['ERROR "/files/Deux.hs": Unable to open file "/files/Deux.hs"', 'Prelude>']);
+  await context.close();
+});
+
 test(':edit and :find open the file in the editor at the line', TIMEOUT, async () => {
   const { page, context } = await openPage(site);
   await page.evaluate(() => window.tarn.writeFile('Broken.hs', 'module Main where\n\nmain = putStrLn (1 + )\n'));
