@@ -5,6 +5,8 @@
 //
 // The operations are realised by one backend chosen at start-up: the
 // terminal (terminal.cpp) or the console window of the windowed front end.
+// The web page's console is a terminal emulator, served by the terminal
+// backend on a device of the page's (web.cpp).
 // Standard output and standard error go to the console, the null stream
 // (nullptr) writes into SharedTextBuffer, and any other FILE* is passed to
 // the C library, except that a read of it that would wait (a FIFO, a
@@ -152,7 +154,8 @@ const Backend* installedBackend();
 // drive the interpreter's core without a user (benchmarks, fuzz targets).
 const Backend* silentBackend();
 
-// The terminal backend, installed by the terminal front end.
+// The terminal backend, installed by the terminal front end (and by the
+// web page's, where it runs on the page's console).
 void installTerminal();
 // The terminal front end keeps the history of a session whose input is a
 // terminal in $XDG_STATE_HOME/tarn/history (~/.local/state/tarn/history):

@@ -1,6 +1,7 @@
-// Internal to the terminal backend: what its output side (terminal.cpp) and
-// its input side (terminal_input.cpp) share.  Nothing outside console/
-// includes this.
+// Internal to the terminal backend: what its output side (terminal.cpp),
+// its input side (terminal_input.cpp) and the device under them
+// (terminal_device.cpp, or web.cpp in the web page) share.  Nothing outside
+// console/ includes this.
 #pragma once
 
 #include <csignal>
@@ -10,18 +11,37 @@
 
 namespace console::terminal {
 
-// Set by the signal handlers, read and cleared by the pump and the input
-// waits.  A break request is dropped when the command it was meant for has
-// ended (console::discardBreakRequest).
+// Set by the device (the signal handlers, or the page's messages), read and
+// cleared by the pump and the input waits.  A break request is dropped when
+// the command it was meant for has ended (console::discardBreakRequest).
 extern volatile sig_atomic_t breakRequested;
 // The terminal was resized, or the process continued after a stop: the
 // line being edited must be drawn afresh.
 extern volatile sig_atomic_t redrawRequested;
+// Set while standard output shows a colour other than the normal one, so
+// that a signal handler knows to reset it.
+extern volatile sig_atomic_t colourShown;
 
-bool inputIsTerminal();
 // Whether a write to standard output (or error) failed since the last
 // call, other than to a closed pipe, which ends Tarn.
 bool takeWriteFailure(bool errorStream);
+
+// ---------------------------------------------------------------- the device
+
+// What the terminal backend runs on: the process's own terminal or pipes,
+// with their modes and signals (terminal_device.cpp), or the console of a
+// web page (web.cpp).  Either way output is written to the C streams stdout
+// and stderr; the device supplies the rest.
+
+// Sets the device up, once, before anything is read or written.
+void installDevice();
+bool inputIsTerminal();
+bool outputIsTerminal(int which);  // 0 standard output, 1 standard error
+// Whether the shell escape and `system` can start a program here.
+bool canRunPrograms();
+// The real work of the message pump: passes a break request on to the
+// driver.  Returns 0: keys are taken only by a line or key read.
+int pumpDevice();
 
 // Raw mode lasts exactly as long as one line or key is being read, however
 // that read is left (Enter, end of input, or an interrupt's jump).  Mode
@@ -39,6 +59,23 @@ struct RawMode {
 // attention.  A break is reported before input that is waiting.
 enum class Wake { INPUT, BREAK, REDRAW };
 Wake waitForInput();
+
+// One byte of input, waiting at most timeoutMs for it (for ever when the
+// timeout is negative): NO_BYTE when none came in time, EOF at the end of
+// input.
+constexpr int NO_BYTE = -2;
+int readInputByte(int timeoutMs);
+// What standard input holds, up to `size` bytes, as read(2) gives it: the
+// count, 0 at the end of input, or -1 with errno set.
+long readInputBlock(char* block, int size);
+
+// A program Tarn starts and waits for gets the device in its normal modes
+// (lendDevice); takeDeviceBack gives Tarn its own modes again and says
+// whether it had lent the device.
+void lendDevice();
+bool takeDeviceBack();
+// Flushes the stream the line editor draws on when it is not stdout.
+void flushEditorStream();
 
 // ---------------------------------------------------------------- the screen
 

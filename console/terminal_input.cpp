@@ -3,9 +3,6 @@
 // without echo.  Neither ever takes an interrupted read for the end of
 // input: a break that arrives while Tarn waits for input is acted on at
 // once, and what was read so far is kept.
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -33,7 +30,6 @@ constexpr int TAB = 9;
 constexpr int DEL_KEY = 127;
 constexpr int ESCAPE_WAIT_MS = 30;   // time an ESC waits for the rest of a key sequence
 constexpr int REPORT_WAIT_MS = 300;  // time the terminal has to say where its cursor is
-constexpr int NO_BYTE = -2;          // readByte: nothing came in time
 constexpr int PIPE_BUFFER = 4096;
 constexpr int TYPE_AHEAD_SIZE = 512;
 constexpr int REPORT_LENGTH = 16;    // longest cursor report kept: ESC [ row ; column R
@@ -70,7 +66,7 @@ int nextPipedByte() {
             redrawRequested = 0;
             continue;
         }
-        ssize_t n = read(STDIN_FILENO, piped.block, sizeof piped.block);
+        long n = readInputBlock(piped.block, sizeof piped.block);
         if (n > 0) {
             piped.next = 0;
             piped.end = static_cast<int>(n);
@@ -126,30 +122,9 @@ struct TypeAhead {
 };
 TypeAhead typeAhead;
 
-// One byte from the terminal itself; with a timeout, NO_BYTE when none came.
-int readRawByte(int timeoutMs) {
-    if (timeoutMs >= 0) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        int n;
-        while ((n = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
-        }
-        if (n <= 0) return NO_BYTE;
-    }
-    unsigned char c;
-    for (;;) {
-        ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n == 1) return c;
-        if (n == 0 || (errno != EINTR && errno != EAGAIN)) return EOF;
-        if (errno == EAGAIN) {
-            pollfd p{STDIN_FILENO, POLLIN, 0};
-            poll(&p, 1, -1);
-        }
-    }
-}
-
 int readByte(int timeoutMs) {
     if (typeAhead.waiting()) return typeAhead.bytes[typeAhead.next++];
-    return readRawByte(timeoutMs);
+    return readInputByte(timeoutMs);
 }
 
 // Waits as waitForInput does, but type-ahead is input that is there.
@@ -175,7 +150,7 @@ bool cursorPosition(FILE* out, int& row, int& column) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPORT_WAIT_MS);
     while (typeAhead.room() > REPORT_LENGTH) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        int c = left.count() > 0 ? readRawByte(static_cast<int>(left.count())) : NO_BYTE;
+        int c = left.count() > 0 ? readInputByte(static_cast<int>(left.count())) : NO_BYTE;
         if (c == NO_BYTE) timedOut = true;
         if (c == NO_BYTE || c == EOF) break;
         bool digit = c >= '0' && c <= '9';

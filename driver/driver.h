@@ -146,6 +146,11 @@ void editLast();
 // tells an editor the user set (-E, the options dialog) from the default.
 using EditorShow = void (*)(std::vector<std::string>& args, bool usersSetting);
 void setEditorShow(EditorShow show);
+// A front end with an editor of its own (the web page) opens the file in
+// it, at the line, instead of starting a program: runEditor calls the
+// opener, once the setting has been checked, and returns at once.
+using EditorOpen = void (*)(const char* file, int line);
+void setEditorOpen(EditorOpen open);
 // Collects the editors started without waiting that have ended, and tells
 // the user in a message box of one that did not end cleanly.  Only the
 // editors' own processes are waited for, never any other child (a shell

@@ -29,6 +29,7 @@ struct State {
     std::string lastEditFile;  // empty: none
     int lastEditLine = 0;
     EditorShow show = nullptr;  // none: wait for the editor
+    EditorOpen open = nullptr;  // none: start the editor as a program
     // Editors started without waiting that have not been collected yet.
     struct Running {
         pid_t pid;
@@ -157,6 +158,7 @@ const char* lastEditFile() { return state.lastEditFile.empty() ? nullptr : state
 int lastEditLine() { return state.lastEditLine; }
 
 void setEditorShow(EditorShow show) { state.show = show; }
+void setEditorOpen(EditorOpen open) { state.open = open; }
 
 std::string defaultEditor() {
     const char* names[] = {state.show ? "VISUAL" : nullptr, "EDITOR"};
@@ -171,6 +173,10 @@ int runEditor(int line, const char* file) {
     const char* setting = editorCommand();
     std::vector<std::string> words = setting ? settingWords(setting) : std::vector<std::string>{};
     if (words.empty()) errorMessage(0, "Tarn is not configured to use an editor");
+    if (state.open) {
+        state.open(file, line);
+        return 0;
+    }
     std::vector<std::string> args = editorArguments(words, line, file);
     console::streamFlush(stdout);
     console::streamFlush(stderr);

@@ -12,6 +12,8 @@ packages=(
   python3                  # drives tarn on a pseudo-terminal in the terminal tests
   python3-pyte             # a terminal emulator: reads the screen back in those tests
   desktop-file-utils       # checks the installed desktop entry in the install tests
+  emscripten node-acorn    # the interpreter in WebAssembly for the web page (acorn: emscripten's optimizer)
+  chromium                 # the web page's tests and benchmark, headless
 )
 
 missing=()

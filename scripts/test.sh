@@ -4,7 +4,8 @@
 # for a bounded time, the interpreter's tests under the sanitizers, then
 # through CTest the unit tests, the collect-at-every-allocation tests, the
 # transcript tests of the terminal interpreter, the headless window tests
-# and the README's commands on a fresh copy of the tree.
+# and the README's commands on a fresh copy of the tree, and last the web
+# page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -42,3 +43,15 @@ echo "tests under AddressSanitizer and UBSan: $(grep 'tests passed' build-asan/c
 
 cd build-test
 ctest --output-on-failure -j"$jobs"
+
+# The web page: the interpreter built to WebAssembly for both profiles,
+# and the page driven in headless Chromium (pictures in build-web/pictures).
+cd ..
+web_log=build-test/web-build.log
+if ! bash scripts/web.sh --build >"$web_log" 2>&1; then
+  tail -n 60 "$web_log"
+  echo "building the web page failed (full log: $web_log)"
+  exit 1
+fi
+echo "the web page is built (log: $web_log)"
+(cd web && node --test tests/)

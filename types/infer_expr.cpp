@@ -60,8 +60,6 @@ inline Name fieldSelector(Cell f) { return fst(f); }
 // LAMBDA(pair(patterns, right-hand side)): the alternative is its snd.
 inline Cell lambdaAlternative(Cell e) { return snd(e); }
 
-inline bool isVariable(Cell e) { return isTagged(e, VAR_NAME) || isTagged(e, VAR_SYMBOL); }
-
 void setCurrent(Cell t, int b) {
     state().currentType = t;
     state().currentBase = b;
