@@ -144,8 +144,8 @@ struct SingleBox {
 struct DoubleBox {
     using Value = double;
     using Bits = uint64_t;
-    static constexpr int DIGITS = 53, MIN_EXP = -1021, MAX_EXP = 1024;
-    static constexpr int INFINITE_EXPONENT = 2047 - 1075;
+    [[maybe_unused]] static constexpr int DIGITS = 53, MIN_EXP = -1021, MAX_EXP = 1024;
+    [[maybe_unused]] static constexpr int INFINITE_EXPONENT = 2047 - 1075;
     static Value value() { return machine::resultDouble; }
     static Cell box(double x) { return makeDouble(x); }
     // m * 2^e rounded once.

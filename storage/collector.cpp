@@ -167,12 +167,15 @@ inline void markFst(Cell p, Cell f) {
 }
 
 // The large profile's mark stack, emptied: each waiting pair's fst is
-// marked and replaced by what it stands for.
-void drainPending() {
-    detail::CollectorState& g = gc();
-    while (g.pendingTop > 0) {
-        Cell p = g.pending[--g.pendingTop];
-        fst(p) = markPair(fst(p));
+// marked and replaced by what it stands for.  (The standard profile's
+// marking never leaves a pair waiting.)
+inline void drainPending() {
+    if constexpr (LARGE_PROFILE) {
+        detail::CollectorState& g = gc();
+        while (g.pendingTop > 0) {
+            Cell p = g.pending[--g.pendingTop];
+            fst(p) = markPair(fst(p));
+        }
     }
 }
 
@@ -377,7 +380,7 @@ Cell markPair(Cell c) {
 
 Cell markLive(Cell c) {
     c = markPair(c);
-    if constexpr (LARGE_PROFILE) drainPending();
+    drainPending();
     return c;
 }
 
@@ -388,7 +391,7 @@ void markPossibleCell(Cell w) {
     if (fst(w) == INDIRECT) {
         setMark(w);
         markSndChain(w);
-        if constexpr (LARGE_PROFILE) drainPending();
+        drainPending();
         return;
     }
     markLive(w);
