@@ -215,14 +215,16 @@ void emitEval() {
 }
 
 // A slot of a dictionary known at compile time that holds a plain cell (a
-// member implementation's Name) is pushed as that cell.
+// member implementation's Name) is pushed as that cell, and so is one that
+// holds a superclass's dictionary, whose own slots may then be taken the
+// same way.
 void emitDictSlot(int slot) {
     if (slot == 0) return;
     if (lastIs(PUSH_CELL)) {
         Cell d = lastOperand();
         if (isTagged(d, DICT_BLOCK)) {
             Cell member = dictSlot(d, slot);
-            if (!isPair(member)) {
+            if (member != NIL && (!isPair(member) || isTagged(member, DICT_BLOCK))) {
                 lastOperand() = member;
                 return;
             }
