@@ -102,7 +102,9 @@ void setMachineStackLimit(uintptr_t lowest) { detail::machineStackLimit = lowest
 // the heap's bases in locals, which the compiler can hold in registers; the
 // global stack pointer is brought up to date before anything that reads it
 // (an allocation, which may collect, a nested evaluation, a primitive, the
-// pump, an error) and read back after anything that may move it.
+// pump, an error) and read back after anything that may move it, and the
+// heap's bases are read again after anything that may allocate, in case
+// growing the heap moves its arrays.
 
 void evalGraph(Cell a) {
     // Evaluation recurses on the machine stack (eval, a primitive or
@@ -113,8 +115,12 @@ void evalGraph(Cell a) {
     if constexpr (LARGE_PROFILE)
         if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < detail::machineStackLimit) stackOverflow();
     Cell* const st = stack;
-    Cell* const fstOf = storage::detail::fstBase;
-    Cell* const sndOf = storage::detail::sndBase;
+    Cell* fstOf = storage::detail::fstBase;
+    Cell* sndOf = storage::detail::sndBase;
+    const auto allocated = [&] {
+        fstOf = storage::detail::fstBase;
+        sndOf = storage::detail::sndBase;
+    };
     int s = sp;
     const int entry = s;
     for (;;) {
@@ -138,6 +144,7 @@ void evalGraph(Cell a) {
             if (f == STRING_LIT) {
                 sp = s;
                 expandString(a);
+                allocated();
                 continue;
             }
             if (f == INT_VALUE)
@@ -162,7 +169,10 @@ void evalGraph(Cell a) {
             if (s - entry < n) break;  // a partial application
             // The n innermost spine nodes give up their arguments to the
             // slots above them; the node that carries all n is the redex.
-            if (s > STACK_LIMIT) stackOverflow();
+            if (s > STACK_LIMIT) {
+                sp = s;
+                stackOverflow();
+            }
             ++s;
             for (int i = s; i > s - n; --i) st[i] = sndOf[st[i - 1]];
             const int base = s - n;
@@ -171,6 +181,7 @@ void evalGraph(Cell a) {
                 r.primDef(base);
             else
                 runCode(r.code, base);
+            allocated();
             ++reductionCount;
             s = base;
             a = st[s--];
@@ -178,13 +189,17 @@ void evalGraph(Cell a) {
         }
         // A constant applicative form: computed once, kept in the Name.
         if (r.defn == NIL) {
-            if (s > STACK_LIMIT) stackOverflow();
+            if (s > STACK_LIMIT) {
+                sp = s;
+                stackOverflow();
+            }
             st[++s] = a;
             sp = s;
             if (r.primDef)
                 r.primDef(s);
             else
                 runCode(r.code, s);
+            allocated();
             ++reductionCount;
             r.defn = st[sp];
             --s;
@@ -271,8 +286,7 @@ static_assert(opCodesInOrder() && std::size(OP_CODES) == LAST_OP + 1);
 
 // The block's instructions from the address.  Checked, every push tests
 // the stack first; unchecked, the caller has made sure that the block's
-// need fits.  The heap's bases are read again after every instruction that
-// may allocate, in case growing the heap moves its arrays.
+// need fits.
 template <bool Checked>
 void runBlock(int32_t address, int base) {
     const Word* pc = detail::code + address;
