@@ -11,6 +11,4 @@ runningMax acc []       = acc
 runningMax acc (x : xs) = let m = larger acc x in m `seq` runningMax m xs
 
 main :: IO ()
-main = do
-  print (runningMax 0 [1000000, 999999 .. 1])
-  print (foldl1 larger [200000, 199999 .. 1])
+main = print (runningMax 0 [1000000, 999999 .. 1])
