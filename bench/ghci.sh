@@ -21,7 +21,8 @@
 #   run) over its median time.
 # - gc %: the collector's time within the evaluation (summed from its own
 #   clock) over the evaluation time, the median of the runs.
-# The last line adds the medians of all programs up.  This is a measuring
+# The last line adds up the medians of the programs measured in GHCi and
+# in both profiles.  This is a measuring
 # command, not a test: it prints figures and judges nothing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,7 +54,7 @@ tarn_figures() {
   local program=$1 tool=$2 times=() shares=() line reductions=?
   for _ in $(seq "$runs"); do
     line=$("$tool" "$program" 2>&1 >/dev/null </dev/null | grep eval_ms)
-    [ -n "$line" ] || { echo "? ? ?"; return; }
+    [ -n "$line" ] || { echo "- - -"; return; }
     times+=("$(field eval_ms <<<"$line")")
     shares+=("$(awk -v g="$(field gc_ms <<<"$line")" -v t="$(field eval_ms <<<"$line")" 'BEGIN { printf "%.2f", (t > 0 ? 100 * g / t : 0) }')")
     reductions=$(field reductions <<<"$line")
@@ -70,23 +71,27 @@ ghci_ms() {
   printf '%s\n' "${times[@]}" | median
 }
 
-rate() { awk -v r="$1" -v t="$2" 'BEGIN { if (t + 0 <= 0 || r == "?") print "?"; else printf "%.0f", r / (t / 1000) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 <= 0 || a == "?") print "?"; else printf "%.3f", a / b }'; }
+rate() { awk -v r="$1" -v t="$2" 'BEGIN { if (t + 0 <= 0 || r + 0 <= 0) print "-"; else printf "%.0f", r / (t / 1000) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 <= 0 || a + 0 <= 0) print "-"; else printf "%.3f", a / b }'; }
 
-printf '%-14s %9s %9s %7s %12s %6s %9s %7s %12s %6s\n' program "ghci ms" "tarn ms" ratio "red/s" "gc %" "large ms" ratio "red/s" "gc %"
+printf '%-21s %9s %9s %7s %12s %6s %9s %7s %12s %6s\n' program "ghci ms" "tarn ms" ratio "red/s" "gc %" "large ms" ratio "red/s" "gc %"
 total_ghci=0 total_tarn=0 total_large=0
 for program in "$here"/programs/*.hs "$here"/compare/*.hs; do
   name=$(basename "$(dirname "$program")")/$(basename "$program" .hs)
-  ghci=?
+  ghci=-
   [ $have_ghci = 1 ] && ghci=$(ghci_ms "$program")
   read -r t_ms t_red t_gc <<<"$(tarn_figures "$program" "$clock")"
   read -r l_ms l_red l_gc <<<"$(tarn_figures "$program" "$clock_large")"
-  printf '%-14s %9s %9s %7s %12s %6s %9s %7s %12s %6s\n' "${name#programs/}" "$ghci" "$t_ms" "$(ratio "$t_ms" "$ghci")" \
+  printf '%-21s %9s %9s %7s %12s %6s %9s %7s %12s %6s\n' "${name#programs/}" "$ghci" "$t_ms" "$(ratio "$t_ms" "$ghci")" \
     "$(rate "$t_red" "$t_ms")" "$t_gc" "$l_ms" "$(ratio "$l_ms" "$ghci")" "$(rate "$l_red" "$l_ms")" "$l_gc"
-  total_ghci=$(awk -v a="$total_ghci" -v b="$ghci" 'BEGIN { print a + b }')
-  total_tarn=$(awk -v a="$total_tarn" -v b="$t_ms" 'BEGIN { print a + b }')
-  total_large=$(awk -v a="$total_large" -v b="$l_ms" 'BEGIN { print a + b }')
+  # The totals are over the programs measured in GHCi and both profiles.
+  if [ "$(ratio "$t_ms" "$ghci")" != - ] && [ "$(ratio "$l_ms" "$ghci")" != - ]; then
+    total_ghci=$(awk -v a="$total_ghci" -v b="$ghci" 'BEGIN { print a + b }')
+    total_tarn=$(awk -v a="$total_tarn" -v b="$t_ms" 'BEGIN { print a + b }')
+    total_large=$(awk -v a="$total_large" -v b="$l_ms" 'BEGIN { print a + b }')
+  fi
 done
-printf '%-14s %9.2f %9.2f %7s %12s %6s %9.2f %7s\n' total "$total_ghci" "$total_tarn" "$(ratio "$total_tarn" "$total_ghci")" "" "" \
+printf '%-21s %9.2f %9.2f %7s %12s %6s %9.2f %7s\n' total "$total_ghci" "$total_tarn" "$(ratio "$total_tarn" "$total_ghci")" "" "" \
   "$total_large" "$(ratio "$total_large" "$total_ghci")"
-echo "(medians of $runs runs; ms of evaluation alone, timed inside each process; ratio = tarn / ghci)"
+echo "(medians of $runs runs; ms of evaluation alone, timed inside each process; ratio = tarn / ghci;"
+echo " \"-\": main did not run to its end in that profile, as strings does not fit the standard one)"
