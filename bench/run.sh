@@ -7,7 +7,9 @@
 # over the extra time, so that neither start-up nor loading counts and a
 # program that runs for a few milliseconds still gives a steady figure.
 # When runghc is installed the same programs run under it too and the
-# ratio of the two medians is printed.  When the build has the large
+# ratio of the two medians is printed.  Below the table come start-up
+# times against runghc's, and bench/ghci.sh's table of evaluation times
+# against GHCi's interpreter, each saying how it was measured.  When the build has the large
 # profile's programs (tarn-large, tarn-run-large) each program is measured
 # in both profiles, and the last columns give the large profile's wall time
 # and rate and how much slower its evaluation is (the standard rate over
@@ -85,4 +87,31 @@ printf '(empty main: %s ms; ratio = tarn / runghc' "$base"
 [ $have_large = 1 ] && printf '; slower = standard rate / large rate'
 printf ')\n'
 [ ${#unfit[@]} -gt 0 ] && printf '%s\n' "${unfit[@]}"
+
+# Start-up: the median wall time of tarn-run on a program whose main does
+# nothing, and of tarn to its prompt (":q" its only input), against runghc
+# on the same empty program, in each profile.
+echo
+printf ':q\n' >"$tmp/quit"
+startup() {
+  local label=$1 ms=$2
+  printf '%-34s %8s ms' "$label" "$ms"
+  [ $have_ghc = 1 ] && printf '   ratio to runghc %s' "$(ratio "$ms" "$ghc_empty")"
+  printf '\n'
+}
+if [ $have_ghc = 1 ]; then
+  ghc_empty=$(median_ms runghc "$tmp/Empty.hs")
+  printf '%-34s %8s ms\n' "runghc, empty main" "$ghc_empty"
+fi
+startup "tarn-run, empty main" "$base"
+startup "tarn to its prompt" "$(median_ms_input "$tmp/quit" "$tarn")"
+if [ $have_large = 1 ]; then
+  startup "tarn-run-large, empty main" "$(median_ms "$build/tarn-run-large" "$tmp/Empty.hs")"
+  startup "tarn-large to its prompt" "$(median_ms_input "$tmp/quit" "$build/tarn-large")"
+fi
+echo "(medians of $runs wall times of whole processes, start-up and loading the prelude included)"
+
+# Evaluation alone against GHCi's interpreter, in both profiles.
+echo
+bash "$here/ghci.sh" "$build" "$runs"
 exit 0

@@ -42,6 +42,13 @@ void startLargeProfile(char** argv);
 // exits 0 when it ran to the end, 1 on any error.
 [[noreturn]] void runProgram(int argc, char** argv);
 
+// For measuring tools: called with true just before the machine starts on
+// an expression typed at the prompt (or tarn-run's main), and with false
+// when that evaluation has returned, before anything more is printed.  An
+// evaluation that ends in an error or an interruption gets no second call.
+using EvaluationHook = void (*)(bool starting);
+void setEvaluationHook(EvaluationHook hook);
+
 // Command codes returned by readCommand.
 enum Command {
     EDIT = 0, FIND = 1, LOAD = 2, ALSO = 3, PROJECT = 4, RELOAD = 5,

@@ -37,6 +37,8 @@ struct State {
     bool programOutputOnly = false;
 };
 State state;
+// A measuring tool's, or none.
+EvaluationHook evaluationHook = nullptr;
 
 // "s" unless the count is exactly one.
 const char* plural(long count) { return count == 1 ? "" : "s"; }
@@ -171,7 +173,9 @@ void evaluateCommand() {
     clearCollectionCount();
     state.statisticsPending = true;
     setStackScan(false);
+    if (evaluationHook) evaluationHook(true);
     Cell failed = machine::evalCatching(stackAt(0));
+    if (evaluationHook) evaluationHook(false);
     if (failed != NIL) prims::reportProgramError("Program execution", failed);
     stackPointer() = -1;
 
@@ -182,6 +186,8 @@ void evaluateCommand() {
     type = NIL;
     printStatistics();
 }
+
+void setEvaluationHook(EvaluationHook hook) { evaluationHook = hook; }
 
 void setProgramOutputOnly(bool on) { state.programOutputOnly = on; }
 

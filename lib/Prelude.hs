@@ -316,6 +316,8 @@ primitive error :: String -> a
 primitive primMinInt, primMaxInt :: Int
 primitive primEqInt :: Int -> Int -> Bool
 primitive primCmpInt :: Int -> Int -> Ordering
+primitive primNeInt, primLtInt, primLeInt, primGtInt, primGeInt :: Int -> Int -> Bool
+primitive primMaxOfInt, primMinOfInt :: Int -> Int -> Int
 primitive primPlusInt, primMinusInt, primMulInt :: Int -> Int -> Int
 primitive primQuotInt, primRemInt, primDivInt, primModInt :: Int -> Int -> Int
 primitive primQrmInt :: Int -> Int -> (Int, Int)
@@ -323,11 +325,15 @@ primitive primNegInt :: Int -> Int
 primitive primEvenInt :: Int -> Bool
 primitive primEqChar :: Char -> Char -> Bool
 primitive primCmpChar :: Char -> Char -> Ordering
+primitive primNeChar, primLtChar, primLeChar, primGtChar, primGeChar :: Char -> Char -> Bool
+primitive primMaxOfChar, primMinOfChar :: Char -> Char -> Char
 primitive primCharToInt :: Char -> Int
 primitive primIntToChar :: Int -> Char
 
 primitive primEqInteger :: Integer -> Integer -> Bool
 primitive primCmpInteger :: Integer -> Integer -> Ordering
+primitive primNeInteger, primLtInteger, primLeInteger, primGtInteger, primGeInteger :: Integer -> Integer -> Bool
+primitive primMaxOfInteger, primMinOfInteger :: Integer -> Integer -> Integer
 primitive primPlusInteger, primMinusInteger, primMulInteger :: Integer -> Integer -> Integer
 primitive primQrmInteger :: Integer -> Integer -> (Integer, Integer)
 primitive primNegInteger :: Integer -> Integer
@@ -342,6 +348,9 @@ primitive primIntegerToInt :: Integer -> Int
 -- representation, and the two forms are one routine).
 primitive primFltEq "primEqFloat" :: a -> a -> Bool
 primitive primFltCmp "primCmpFloat" :: a -> a -> Ordering
+primitive primFltNe "primNeFloat", primFltLt "primLtFloat", primFltLe "primLeFloat",
+          primFltGt "primGtFloat", primFltGe "primGeFloat" :: a -> a -> Bool
+primitive primFltMaxOf "primMaxOfFloat", primFltMinOf "primMinOfFloat" :: a -> a -> a
 primitive primFltPlus "primPlusFloat", primFltMinus "primMinusFloat",
           primFltMul "primMulFloat", primFltDiv "primDivFloat" :: a -> a -> a
 primitive primFltNeg "primNegFloat", primFltSin "primSinFloat", primFltCos "primCosFloat",
@@ -396,9 +405,16 @@ primitive writeFile, appendFile :: FilePath -> String -> IO ()
 
 instance Eq Int where
     (==) = primEqInt
+    (/=) = primNeInt
 
 instance Ord Int where
     compare = primCmpInt
+    (<)     = primLtInt
+    (<=)    = primLeInt
+    (>)     = primGtInt
+    (>=)    = primGeInt
+    max     = primMaxOfInt
+    min     = primMinOfInt
 
 instance Num Int where
     (+)         = primPlusInt
@@ -478,9 +494,16 @@ primAbsWith _   x _  = x
 
 instance Eq Integer where
     (==) = primEqInteger
+    (/=) = primNeInteger
 
 instance Ord Integer where
     compare = primCmpInteger
+    (<)     = primLtInteger
+    (<=)    = primLeInteger
+    (>)     = primGtInteger
+    (>=)    = primGeInteger
+    max     = primMaxOfInteger
+    min     = primMinOfInteger
 
 instance Num Integer where
     (+)         = primPlusInteger
@@ -518,9 +541,16 @@ instance Read Integer where
 
 instance Eq Float where
     (==) = primFltEq
+    (/=) = primFltNe
 
 instance Ord Float where
     compare = primFltCmp
+    (<)     = primFltLt
+    (<=)    = primFltLe
+    (>)     = primFltGt
+    (>=)    = primFltGe
+    max     = primFltMaxOf
+    min     = primFltMinOf
 
 instance Num Float where
     (+)         = primFltPlus
@@ -580,9 +610,16 @@ instance Read Float where
 
 instance Eq Double where
     (==) = primFltEq
+    (/=) = primFltNe
 
 instance Ord Double where
     compare = primFltCmp
+    (<)     = primFltLt
+    (<=)    = primFltLe
+    (>)     = primFltGt
+    (>=)    = primFltGe
+    max     = primFltMaxOf
+    min     = primFltMinOf
 
 instance Num Double where
     (+)         = primFltPlus
@@ -707,9 +744,16 @@ primReduce x y | y == 0    = error "Ratio.%: zero denominator"
 
 instance Eq Char where
     (==) = primEqChar
+    (/=) = primNeChar
 
 instance Ord Char where
     compare = primCmpChar
+    (<)     = primLtChar
+    (<=)    = primLeChar
+    (>)     = primGtChar
+    (>=)    = primGeChar
+    max     = primMaxOfChar
+    min     = primMinOfChar
 
 instance Enum Char where
     toEnum           = primIntToChar

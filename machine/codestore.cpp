@@ -3,6 +3,7 @@
 // short (APPLY chains, EVAL_SLOT, updates and returns after an APPLY,
 // constant dictionary slots), and labels are resolved into relative jumps
 // when a block is finished.
+#include <algorithm>
 #include <cstring>
 
 #include "driver/driver.h"
@@ -45,6 +46,13 @@ int32_t reserve(int n) {
     int32_t at = top;
     top += n;
     return at;
+}
+
+// A push reached a new depth: the block's need grows with it.
+void notePush(int n) {
+    detail::EmitState& e = emission();
+    e.depth += n;
+    if (e.depth > e.deepest) e.deepest = e.depth;
 }
 
 void emitOp(Op op) {
@@ -96,14 +104,35 @@ void beginBlock() {
     e.nextLabel = 1;
     e.labels[FAIL_LABEL] = FAIL_ADDRESS;
     e.depth = 0;
+    e.deepest = 0;
+}
+
+// A block that needs more than the shallow allowance of stack gets its
+// need in a word of its own before the header: the unfinished block moves
+// up a word, with the labels placed in it (nothing else refers to it yet).
+// A need beyond the whole stack fails at entry all the same; capped, it
+// fits a word.
+void makeDeep(detail::EmitState& e) {
+    int32_t length = codeStoreTop() - e.first;
+    reserve(1);
+    std::memmove(detail::code + e.first + 1, detail::code + e.first, sizeof(Word) * length);
+    for (int label = 1; label < e.nextLabel; ++label)
+        if (e.labels[label] >= e.first) ++e.labels[label];
+    detail::code[e.header] = static_cast<Word>(std::min(e.deepest, STACK_SIZE));
+    ++e.header;
+    ++e.first;
+    if (e.last != NO_INSTRUCTION) ++e.last;
 }
 
 // fixAddrs: the header gets the block's length, and every label operand of
 // a jump or test becomes the distance from the instruction to its target.
 int32_t fixAddresses() {
     detail::EmitState& e = emission();
+    bool deep = e.deepest > detail::SHALLOW_NEED;
+    if (deep) makeDeep(e);
     int32_t end = codeStoreTop();
-    detail::code[e.header] = static_cast<Word>(end - e.first);
+    int32_t length = end - e.first;
+    detail::code[e.header] = static_cast<Word>(deep ? ~length : length);
     for (int32_t at = e.first; at < end;) {
         int op = detail::code[at];
         if (op < 0 || op > LAST_OP || op == CON_TABLE) driver::internalError("fixAddrs");
@@ -124,7 +153,7 @@ int32_t fixAddresses() {
 
 void emitPush(Op op, int operand) {
     emitOp(op, operand);
-    ++emission().depth;
+    notePush(1);
 }
 
 void emitPushFloat(double value) {
@@ -132,7 +161,7 @@ void emitPushFloat(double value) {
     detail::code[at] = PUSH_FLOAT;
     detail::storeFloatOperand(detail::code + at + 1, value);
     emission().last = at;
-    ++emission().depth;
+    notePush(1);
 }
 
 void emitApply(int n) {
@@ -186,14 +215,16 @@ void emitEval() {
 }
 
 // A slot of a dictionary known at compile time that holds a plain cell (a
-// member implementation's Name) is pushed as that cell.
+// member implementation's Name) is pushed as that cell, and so is one that
+// holds a superclass's dictionary, whose own slots may then be taken the
+// same way.
 void emitDictSlot(int slot) {
     if (slot == 0) return;
     if (lastIs(PUSH_CELL)) {
         Cell d = lastOperand();
         if (isTagged(d, DICT_BLOCK)) {
             Cell member = dictSlot(d, slot);
-            if (!isPair(member)) {
+            if (member != NIL && (!isPair(member) || isTagged(member, DICT_BLOCK))) {
                 lastOperand() = member;
                 return;
             }
@@ -235,7 +266,7 @@ void emitSetDepth(int n) {
 void emitAllocHoles(int n) {
     if (n <= 0) return;
     emitOp(ALLOC_HOLES, n);
-    emission().depth += n;
+    notePush(n);
 }
 
 void emitEvalApply() {

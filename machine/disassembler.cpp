@@ -32,8 +32,9 @@ void printCell(FILE* stream, Cell c) {
 
 void disassemble(FILE* stream, int32_t address) {
     const Word* store = codeStore();
-    int32_t end = address + store[address - 1];
-    std::fprintf(stream, "block at %d, %d words\n", address, store[address - 1]);
+    int32_t length = detail::blockLength(address);
+    int32_t end = address + length;
+    std::fprintf(stream, "block at %d, %d words\n", address, length);
     for (int32_t at = address; at < end;) {
         int op = store[at];
         const char* opText = opName(op);

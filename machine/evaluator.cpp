@@ -6,6 +6,8 @@
 // instructions.  Program errors travel to the innermost catching evaluation
 // as a C++ exception of their own.
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 #include "console/console.h"
 #include "driver/driver.h"
@@ -96,7 +98,15 @@ void setMachineStackLimit(uintptr_t lowest) { detail::machineStackLimit = lowest
 
 // ---------------------------------------------------------------- eval
 
-void eval(Cell a) {
+// eval and runCode keep the stack pointer in a local and the stack's and
+// the heap's bases in locals, which the compiler can hold in registers; the
+// global stack pointer is brought up to date before anything that reads it
+// (an allocation, which may collect, a nested evaluation, a primitive, the
+// pump, an error) and read back after anything that may move it, and the
+// heap's bases are read again after anything that may allocate, in case
+// growing the heap moves its arrays.
+
+void evalGraph(Cell a) {
     // Evaluation recurses on the machine stack (eval, a primitive or
     // compiled code, eval again), which in the large profile is deep
     // enough for recursion a million levels deep; one comparison here ends
@@ -104,26 +114,41 @@ void eval(Cell a) {
     // machine stack runs out.
     if constexpr (LARGE_PROFILE)
         if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < detail::machineStackLimit) stackOverflow();
-    const int entry = sp;
+    Cell* const st = stack;
+    Cell* fstOf = storage::detail::fstBase;
+    Cell* sndOf = storage::detail::sndBase;
+    const auto allocated = [&] {
+        fstOf = storage::detail::fstBase;
+        sndOf = storage::detail::sndBase;
+    };
+    int s = sp;
+    const int entry = s;
     for (;;) {
         if (a < 0) {
-            Cell f = fst(a);
+            Cell f = fstOf[a];
             if (f < 1 || f > LAST_TAG) {  // an application: unwind it
-                checkedPush(a);
+                if (s > STACK_LIMIT) {
+                    sp = s;
+                    stackOverflow();
+                }
+                st[++s] = a;
                 a = f;
                 continue;
             }
             if (f == INDIRECT) {
-                a = snd(a);
+                a = sndOf[a];
+                sp = s;
                 pump();
                 continue;
             }
             if (f == STRING_LIT) {
+                sp = s;
                 expandString(a);
+                allocated();
                 continue;
             }
             if (f == INT_VALUE)
-                resultInt = snd(a);
+                resultInt = sndOf[a];
             else if (f == BOXED_FLOAT)
                 resultFloat = floatValue(a);
             else if (LARGE_PROFILE && f == BOXED_DOUBLE)
@@ -135,53 +160,66 @@ void eval(Cell a) {
             break;
         }
         if (!isName(a)) break;  // tuple constructor, character, atom
+        sp = s;
         pump();
         NameRecord& r = name(a);
         if (r.number >= 2) break;  // a constructor
         const int n = r.arity;
         if (n > 0) {
-            if (sp - entry < n) break;  // a partial application
+            if (s - entry < n) break;  // a partial application
             // The n innermost spine nodes give up their arguments to the
             // slots above them; the node that carries all n is the redex.
-            if (sp > STACK_LIMIT) stackOverflow();
-            ++sp;
-            for (int i = sp; i > sp - n; --i) stack[i] = snd(stack[i - 1]);
-            const int base = sp - n;
+            if (s > STACK_LIMIT) {
+                sp = s;
+                stackOverflow();
+            }
+            ++s;
+            for (int i = s; i > s - n; --i) st[i] = sndOf[st[i - 1]];
+            const int base = s - n;
+            sp = s;
             if (r.primDef)
                 r.primDef(base);
             else
                 runCode(r.code, base);
+            allocated();
             ++reductionCount;
-            sp = base;
-            a = stack[sp--];
+            s = base;
+            a = st[s--];
             continue;
         }
         // A constant applicative form: computed once, kept in the Name.
         if (r.defn == NIL) {
-            const int saved = sp;
-            checkedPush(a);
+            if (s > STACK_LIMIT) {
+                sp = s;
+                stackOverflow();
+            }
+            st[++s] = a;
+            sp = s;
             if (r.primDef)
-                r.primDef(sp);
+                r.primDef(s);
             else
-                runCode(r.code, sp);
+                runCode(r.code, s);
+            allocated();
             ++reductionCount;
-            r.defn = stack[sp];
-            sp = saved;
+            r.defn = st[sp];
+            --s;
         }
         a = r.defn;
-        if (sp > entry) fst(stack[sp]) = a;
+        if (s > entry) fstOf[st[s]] = a;
     }
+    sp = s;
     resultHead = a;
-    resultArgCount = sp - entry;
+    resultArgCount = s - entry;
     // Tidy the spine: each node's function part becomes the head found so
     // far (no indirections left for the next unwind) and its slot receives
-    // its argument.
+    // its argument.  A node whose function part is that head already is
+    // left as it is.
     Cell head = a;
-    for (int i = sp; i > entry; --i) {
-        Cell node = stack[i];
-        fst(node) = head;
+    for (int i = s; i > entry; --i) {
+        Cell node = st[i];
+        if (fstOf[node] != head) fstOf[node] = head;
         head = node;
-        stack[i] = snd(node);
+        st[i] = sndOf[node];
     }
 }
 
@@ -219,143 +257,290 @@ void unwindValue(Cell a) {
 
 // ---------------------------------------------------------------- runCode
 
-void runCode(int32_t address, int base) {
+// Dispatch jumps straight from each instruction to the code of the next
+// through a table of label addresses where the compiler has that
+// extension (GCC and Clang), and goes round a switch elsewhere; both run
+// the same instruction bodies below.
+#ifndef TARN_THREADED_DISPATCH
+#if defined(__GNUC__) || defined(__clang__)
+#define TARN_THREADED_DISPATCH 1
+#else
+#define TARN_THREADED_DISPATCH 0
+#endif
+#endif
+
+namespace {
+
+// The label table is in code order, so each row's code must be its place.
+constexpr int OP_CODES[] = {
+#define INSTR(name, code, operands, effect) code,
+#include "machine/instructions.def"
+#undef INSTR
+};
+constexpr bool opCodesInOrder() {
+    for (int i = 0; i < static_cast<int>(std::size(OP_CODES)); ++i)
+        if (OP_CODES[i] != i) return false;
+    return true;
+}
+static_assert(opCodesInOrder() && std::size(OP_CODES) == LAST_OP + 1);
+
+// The block's instructions from the address.  Checked, every push tests
+// the stack first; unchecked, the caller has made sure that the block's
+// need fits.
+template <bool Checked>
+void runBlock(int32_t address, int base) {
     const Word* pc = detail::code + address;
+    Cell* const st = stack;
+    Cell* fstOf = storage::detail::fstBase;
+    Cell* sndOf = storage::detail::sndBase;
+    int s = sp;
+#define ROOM(n)                                                  \
+    do {                                                         \
+        if (Checked && s > STACK_SIZE - 1 - (n)) {               \
+            sp = s;                                              \
+            stackOverflow();                                     \
+        }                                                        \
+    } while (0)
+#define ALLOCATED()                           \
+    do {                                      \
+        fstOf = storage::detail::fstBase;     \
+        sndOf = storage::detail::sndBase;     \
+    } while (0)
+
+#if TARN_THREADED_DISPATCH
+    static const void* const targets[] = {
+#define INSTR(name, code, operands, effect) &&op_##name,
+#include "machine/instructions.def"
+#undef INSTR
+    };
+#define INSTRUCTION(name) op_##name:
+#define NEXT()                                                        \
+    do {                                                              \
+        auto op_ = static_cast<std::make_unsigned_t<Word>>(*pc);      \
+        if (op_ > LAST_OP) goto illegal;                              \
+        goto *targets[op_];                                           \
+    } while (0)
+    NEXT();
+#else
+#define INSTRUCTION(name) case name:
+#define NEXT() continue
     for (;;) {
         switch (*pc) {
-        case PUSH_SLOT:
-            checkedPush(stack[base + pc[1]]);
-            pc += 2;
-            break;
-        case PUSH_CELL:
-            checkedPush(pc[1]);
-            pc += 2;
-            break;
-        case PUSH_CHAR:
-            checkedPush(makeChar(pc[1]));
-            pc += 2;
-            break;
-        case PUSH_INT:
-            if (sp > STACK_LIMIT) stackOverflow();
-            stack[sp + 1] = makeInt(pc[1]);
-            ++sp;
-            pc += 2;
-            break;
-        case PUSH_FLOAT: {
-            if (sp > STACK_LIMIT) stackOverflow();
-            Cell box = makeDouble(detail::floatOperand(pc + 1));
-            stack[++sp] = box;
-            pc += 3;
-            break;
-        }
-        case PUSH_STRING: {
-            if (sp > STACK_LIMIT) stackOverflow();
-            Cell literal = makePair(STRING_LIT, pc[1]);
-            stack[++sp] = literal;
-            pc += 2;
-            break;
-        }
-        case APPLY:
-            for (int n = pc[1]; n > 0; --n) {
-                Cell node = makePair(stack[sp], stack[sp - 1]);
-                stack[--sp] = node;
-            }
-            pc += 2;
-            break;
-        case UPDATE_IND: {
-            Cell node = stack[base + pc[1]];
-            fst(node) = INDIRECT;
-            snd(node) = stack[sp--];
-            pc += 2;
-            break;
-        }
-        case UPDATE_APP: {
-            Cell node = stack[base + pc[1]];
-            fst(node) = stack[sp];
-            snd(node) = stack[sp - 1];
-            sp -= 2;
-            pc += 2;
-            break;
-        }
-        case EVAL_TOP: {
-            Cell c = stack[sp--];
-            eval(c);
-            ++pc;
-            break;
-        }
-        case RETURN: return;
-        case TEST_CON:
-            pc += resultHead == pc[1] ? 3 : 2 + pc[2];
-            break;
-        case JUMP: pc += 1 + pc[1]; break;
-        case SET_DEPTH:
-            sp = base + pc[1];
-            pc += 2;
-            break;
-        case PUSH_ROOT: {
-            Cell c = followIndirections(stack[base]);
-            for (int n = pc[1]; n > 0; --n) c = followIndirections(fst(c));
-            checkedPush(c);
-            pc += 2;
-            break;
-        }
-        case DICT_SLOT: {
-            Cell d = followIndirections(stack[sp]);
-            if (!isTagged(d, DICT_BLOCK)) badDictionary();
-            stack[sp] = dictSlot(d, pc[1]);
-            pc += 2;
-            break;
-        }
-        case FAIL:
-        case CON_TABLE: failEvaluation(base);
-        case ALLOC_HOLES: {
-            int n = pc[1];
-            if (sp >= STACK_SIZE - n) stackOverflow();
-            // An unfilled hole is the black hole, so demanding a value
-            // before it is defined is a program error, not garbage.
-            Name hole = prims::names().blackHole;
-            for (; n > 0; --n) {
-                Cell h = makePair(hole, hole);
-                stack[++sp] = h;
-            }
-            pc += 2;
-            break;
-        }
-        case DROP_UNDER: {
-            int n = pc[1];
-            stack[sp - n] = stack[sp];
-            sp -= n;
-            pc += 2;
-            break;
-        }
-        case EVAL_APPLY: {
-            const int saved = sp;
-            eval(stack[sp - 1]);
-            sp = saved;
-            Cell node = makePair(stack[sp], stack[sp - 1]);
-            stack[--sp] = node;
-            ++pc;
-            break;
-        }
-        case EVAL_SLOT:
-            eval(stack[base + pc[1]]);
-            pc += 2;
-            break;
-        case RETURN_APP: {
-            Cell redex = stack[base];
-            fst(redex) = stack[sp];
-            snd(redex) = stack[sp - 1];
-            return;
-        }
-        case RETURN_IND: {
-            Cell redex = stack[base];
-            fst(redex) = INDIRECT;
-            snd(redex) = stack[sp];
-            return;
-        }
-        default: driver::internalError("illegal instruction");
-        }
+#endif
+
+    INSTRUCTION(PUSH_SLOT) {
+        ROOM(1);
+        Cell c = st[base + pc[1]];
+        st[++s] = c;
+        pc += 2;
+        NEXT();
     }
+    INSTRUCTION(PUSH_CELL) {
+        ROOM(1);
+        st[++s] = pc[1];
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(PUSH_CHAR) {
+        ROOM(1);
+        st[++s] = makeChar(pc[1]);
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(PUSH_INT) {
+        ROOM(1);
+        sp = s;
+        Cell c = makeInt(pc[1]);
+        ALLOCATED();
+        st[++s] = c;
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(PUSH_FLOAT) {
+        ROOM(1);
+        sp = s;
+        Cell box = makeDouble(detail::floatOperand(pc + 1));
+        ALLOCATED();
+        st[++s] = box;
+        pc += 3;
+        NEXT();
+    }
+    INSTRUCTION(PUSH_STRING) {
+        ROOM(1);
+        sp = s;
+        Cell literal = makePair(STRING_LIT, pc[1]);
+        ALLOCATED();
+        st[++s] = literal;
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(APPLY) {
+        for (int n = pc[1]; n > 0; --n) {
+            sp = s;
+            Cell node = makePair(st[s], st[s - 1]);
+            st[--s] = node;
+        }
+        ALLOCATED();
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(UPDATE_IND) {
+        // To the end of the value's own indirections, so that chains do not
+        // grow a link per update (a fold of max over a list would otherwise
+        // be quadratic).
+        sp = s;
+        Cell value = followIndirections(st[s--]);
+        Cell node = st[base + pc[1]];
+        fstOf[node] = INDIRECT;
+        sndOf[node] = value;
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(UPDATE_APP) {
+        Cell node = st[base + pc[1]];
+        fstOf[node] = st[s];
+        sndOf[node] = st[s - 1];
+        s -= 2;
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(EVAL_TOP) {
+        Cell c = st[s--];
+        sp = s;
+        eval(c);
+        ALLOCATED();
+        s = sp;
+        ++pc;
+        NEXT();
+    }
+    INSTRUCTION(RETURN) {
+        sp = s;
+        return;
+    }
+    INSTRUCTION(TEST_CON) {
+        pc += resultHead == pc[1] ? 3 : 2 + pc[2];
+        NEXT();
+    }
+    INSTRUCTION(JUMP) {
+        pc += 1 + pc[1];
+        NEXT();
+    }
+    INSTRUCTION(SET_DEPTH) {
+        s = base + pc[1];
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(PUSH_ROOT) {
+        ROOM(1);
+        sp = s;
+        Cell c = followIndirections(st[base]);
+        for (int n = pc[1]; n > 0; --n) c = followIndirections(fstOf[c]);
+        st[++s] = c;
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(DICT_SLOT) {
+        sp = s;
+        Cell d = followIndirections(st[s]);
+        if (!isTagged(d, DICT_BLOCK)) badDictionary();
+        st[s] = dictSlot(d, pc[1]);
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(FAIL) {
+        sp = s;
+        failEvaluation(base);
+    }
+    INSTRUCTION(ALLOC_HOLES) {
+        // An unfilled hole is the black hole, so demanding a value before
+        // it is defined is a program error, not garbage.
+        ROOM(pc[1]);
+        Name hole = prims::names().blackHole;
+        for (int n = pc[1]; n > 0; --n) {
+            sp = s;
+            Cell h = makePair(hole, hole);
+            st[++s] = h;
+        }
+        ALLOCATED();
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(DROP_UNDER) {
+        int n = pc[1];
+        st[s - n] = st[s];
+        s -= n;
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(EVAL_APPLY) {
+        sp = s;
+        eval(st[s - 1]);
+        sp = s;
+        Cell node = makePair(st[s], st[s - 1]);
+        ALLOCATED();
+        st[--s] = node;
+        ++pc;
+        NEXT();
+    }
+    INSTRUCTION(CON_TABLE) {
+        sp = s;
+        failEvaluation(base);
+    }
+    INSTRUCTION(EVAL_SLOT) {
+        sp = s;
+        eval(st[base + pc[1]]);
+        ALLOCATED();
+        s = sp;
+        pc += 2;
+        NEXT();
+    }
+    INSTRUCTION(RETURN_APP) {
+        Cell redex = st[base];
+        fstOf[redex] = st[s];
+        sndOf[redex] = st[s - 1];
+        sp = s;
+        return;
+    }
+    INSTRUCTION(RETURN_IND) {
+        // As for UPDATE_IND.
+        sp = s;
+        Cell value = followIndirections(st[s]);
+        Cell redex = st[base];
+        fstOf[redex] = INDIRECT;
+        sndOf[redex] = value;
+        sp = s;
+        return;
+    }
+
+#if TARN_THREADED_DISPATCH
+illegal:
+#else
+        default:
+            break;
+        }
+#endif
+    sp = s;
+    driver::internalError("illegal instruction");
+#if !TARN_THREADED_DISPATCH
+    }
+#endif
+#undef INSTRUCTION
+#undef NEXT
+#undef ROOM
+#undef ALLOCATED
+}
+
+}  // namespace
+
+void runCode(int32_t address, int base) {
+    // The block's own pushes reach at most base + its need: where that
+    // fits, nothing in the block needs checking; near the top of the stack
+    // the block runs with a check at every push, so that the overflow comes
+    // where a push would pass the last cell, as it would at any depth.
+    if (base + detail::blockNeed(address) <= STACK_SIZE - 1)
+        runBlock<false>(address, base);
+    else
+        runBlock<true>(address, base);
 }
 
 // ---------------------------------------------------------------- program errors

@@ -23,6 +23,7 @@ struct EmitState {
     int nextLabel = 1;
     int32_t labels[LABEL_CAPACITY] = {};
     int depth = 0;
+    int deepest = 0;             // the greatest depth a push reached
 };
 
 struct State {
@@ -40,6 +41,26 @@ State& state();
 
 // Fast access to the store for the evaluator.
 extern Word* code;
+
+// The evaluator checks the stack once where a block is entered, against
+// the most slots above its frame base that the block's own pushes reach
+// (its need; the slots that an evaluation inside the block leaves, a
+// constructor's fields, count too, since the pushes that follow start
+// above them).  Nearly every block needs at most SHALLOW_NEED slots: its
+// header is its length, and the check assumes SHALLOW_NEED.  A deeper
+// block's header is the complement of its length (negative) and the word
+// before the header holds its need.
+constexpr int SHALLOW_NEED = 16;
+inline bool isDeepHeader(Word header) { return header < 0; }
+inline int32_t blockLength(int32_t first) {
+    Word header = code[first - 1];
+    return isDeepHeader(header) ? ~header : header;
+}
+inline int blockNeed(int32_t first) {
+    if (first == FAIL_ADDRESS) return 0;
+    Word header = code[first - 1];
+    return isDeepHeader(header) ? code[first - 2] : SHALLOW_NEED;
+}
 // The lowest frame address at which eval may start a nested evaluation in
 // the large profile (0: no limit known).
 extern uintptr_t machineStackLimit;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/console.h"
 #include "storage/storage.h"
 
 namespace machine {
@@ -138,7 +139,24 @@ extern int32_t reductionCount;
 
 // Reduces the cell to weak head normal form (see above for the registers).
 // On return the stack pointer is its entry value plus resultArgCount.
-void eval(Cell c);
+// A cell that is a value already and has nothing to unwind (a small Int,
+// a character, a tuple constructor, an atom), or an indirection to one, is
+// taken here without entering the evaluator: primitives and compiled code
+// ask for arguments that were evaluated before all the time.
+void evalGraph(Cell c);
+inline void eval(Cell c) {
+    while (c < 0 && storage::fst(c) == storage::INDIRECT) {
+        c = storage::snd(c);
+        console::consolePumpMessages();
+    }
+    if (c < 0 || storage::isName(c)) {
+        evalGraph(c);
+        return;
+    }
+    if (c >= storage::SMALL_INT_BASE) resultInt = c - storage::SMALL_INT_ZERO;
+    resultHead = c;
+    resultArgCount = 0;
+}
 // Executes code from the address with slots relative to base, until a
 // RETURN, RETURN_APP or RETURN_IND (or a program error).
 void runCode(int32_t address, int base);

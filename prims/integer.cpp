@@ -74,6 +74,18 @@ void cmpInteger(int base) {
     overwriteRedex(base, orderingValue(bigCompare(firstValue(base), y)));
 }
 
+template <Relation R>
+void relation(int base) {
+    Cell y = bothArguments(base);
+    overwriteRedex(base, boolValue(R(bigCompare(firstValue(base), y))));
+}
+template <Relation R>
+void choice(int base) {
+    Cell y = bothArguments(base);
+    Cell x = firstValue(base);
+    overwriteRedex(base, R(bigCompare(x, y)) ? x : y);
+}
+
 const PrimEntry TABLE[] = {
     {"primPlusInteger", 2, arithmetic<bigAdd>},
     {"primMinusInteger", 2, arithmetic<bigSub>},
@@ -87,6 +99,7 @@ const PrimEntry TABLE[] = {
     {"primIntegerToDouble", 1, INTEGER_TO_DOUBLE},
     {"primEqInteger", 2, eqInteger},
     {"primCmpInteger", 2, cmpInteger},
+    RELATION_ROWS("Integer", relation, choice),
     {nullptr, 0, nullptr},
 };
 

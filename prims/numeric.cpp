@@ -107,6 +107,22 @@ void cmpInt(int base) {
     overwriteRedex(base, orderingValue(x - intArgument(base, 2, 2)));
 }
 
+// Int's and Char's relations (see results.h); the first argument's value
+// waits in its slot while the second is evaluated.
+inline int sign(Wide difference) { return difference < 0 ? -1 : difference > 0; }
+template <Relation R>
+void intRelation(int base) {
+    Wide x = intArgument(base, 2, 1);
+    overwriteRedex(base, boolValue(R(sign(x - intArgument(base, 2, 2)))));
+}
+template <Relation R>
+void intChoice(int base) {
+    Wide x = intArgument(base, 2, 1);
+    argument(base, 2, 1) = machine::resultHead;
+    Wide y = intArgument(base, 2, 2);
+    overwriteRedex(base, R(sign(x - y)) ? argument(base, 2, 1) : machine::resultHead);
+}
+
 // ---------------------------------------------------------------- Char
 
 void intToChar(int base) {
@@ -122,6 +138,18 @@ void eqChar(int base) {
 void cmpChar(int base) {
     int x = charArgument(base, 2, 1);
     overwriteRedex(base, orderingValue(x - charArgument(base, 2, 2)));
+}
+
+template <Relation R>
+void charRelation(int base) {
+    int x = charArgument(base, 2, 1);
+    overwriteRedex(base, boolValue(R(x - charArgument(base, 2, 2))));
+}
+template <Relation R>
+void charChoice(int base) {
+    int x = charArgument(base, 2, 1);
+    int y = charArgument(base, 2, 2);
+    overwriteRedex(base, makeChar(R(x - y) ? x : y));
 }
 
 // ---------------------------------------------------------------- the floating types
@@ -270,6 +298,29 @@ void compareOf(int base, typename K::Value x) {
     overwriteRedex(base, orderingValue(x > y ? 1 : x == y ? 0 : -1));
 }
 
+// The relations of the floating types, on compare's sign (so that they
+// agree with it where a value is not a number); /= is the negation of ==.
+template <typename K>
+int floatingSign(typename K::Value x, typename K::Value y) {
+    return x > y ? 1 : x == y ? 0 : -1;
+}
+template <Relation R, typename K>
+void relationOf(int base, typename K::Value x) {
+    typename K::Value y = floatingArgument<K>(base, 2, 2);
+    bool holds = R == unequal ? x < y || x > y : R(floatingSign<K>(x, y));
+    overwriteRedex(base, boolValue(holds));
+}
+template <Relation R>
+constexpr storage::Prim floatRelation = SHARED(2, relationOf, R);
+template <Relation R, typename K>
+void choiceOf(int base, typename K::Value x) {
+    argument(base, 2, 1) = machine::resultHead;
+    typename K::Value y = floatingArgument<K>(base, 2, 2);
+    overwriteRedex(base, R(floatingSign<K>(x, y)) ? argument(base, 2, 1) : machine::resultHead);
+}
+template <Relation R>
+constexpr storage::Prim floatChoice = SHARED(2, choiceOf, R);
+
 // The rows of one result type.
 
 template <typename K>
@@ -373,6 +424,8 @@ const PrimEntry TABLE[] = {
     {"primCmpInt", 2, cmpInt},
     {"primEqChar", 2, eqChar},
     {"primCmpChar", 2, cmpChar},
+    RELATION_ROWS("Int", intRelation, intChoice),
+    RELATION_ROWS("Char", charRelation, charChoice),
     FLOATING_ROWS("Float", SingleBox),
     FLOATING_ROWS("Double", DoubleKind),
     {"primIntToFloat", 1, fromIntOf<SingleBox>},
@@ -382,6 +435,8 @@ const PrimEntry TABLE[] = {
     {"primCmpFloat", 2, SHARED(2, compareOf)},
     {"primEqDouble", 2, SHARED(2, equalOf)},
     {"primCmpDouble", 2, SHARED(2, compareOf)},
+    RELATION_ROWS("Float", floatRelation, floatChoice),
+    RELATION_ROWS("Double", floatRelation, floatChoice),
     {"primQuotientToDouble", 2, QUOTIENT_TO_DOUBLE},
     {"primQuotientPartOfDouble", 1, QUOTIENT_PART_OF_DOUBLE},
     {nullptr, 0, nullptr},

@@ -21,6 +21,30 @@ storage::Cell orderingValue(Difference c) {
     return c < 0 ? b.nameLT : c > 0 ? b.nameGT : b.nameEQ;
 }
 
+// The relations that the Eq and Ord instances of the primitive types give
+// one primitive each (so that each costs one reduction, not a call of a
+// class default), on the sign of the comparison of the two arguments as
+// compare would give it: below, at or above 0.  max and min give their
+// first argument where the default methods would (x >= y for max, x <= y
+// for min).
+using Relation = bool (*)(int);
+constexpr bool unequal(int c) { return c != 0; }
+constexpr bool below(int c) { return c < 0; }
+constexpr bool atOrBelow(int c) { return c <= 0; }
+constexpr bool above(int c) { return c > 0; }
+constexpr bool atOrAbove(int c) { return c >= 0; }
+
+// The rows of one type's relations: relation<R> answers a Bool, choice<R>
+// gives the first argument where R holds and the second elsewhere.
+#define RELATION_ROWS(T, relation, choice) \
+    {"primNe" T, 2, relation<unequal>},    \
+    {"primLt" T, 2, relation<below>},      \
+    {"primLe" T, 2, relation<atOrBelow>},  \
+    {"primGt" T, 2, relation<above>},      \
+    {"primGe" T, 2, relation<atOrAbove>},  \
+    {"primMaxOf" T, 2, choice<atOrAbove>}, \
+    {"primMinOf" T, 2, choice<atOrBelow>}
+
 // The redex becomes the pair of the two cells on top of the stack (the
 // first component below the second).
 inline void redexPairOfTop(int base) {

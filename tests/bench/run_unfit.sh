@@ -19,7 +19,7 @@ check '^strings +- +- +- ' "strings without standard figures"
 check '^strings .* [0-9.]+ +[0-9]+ +- *$' "strings with large figures and no ratio of the two"
 check '^strings does not fit the standard profile: ERROR: Garbage collection fails to reclaim sufficient space$' \
   "the reason strings has no standard figures"
-check '^nfib +[0-9.]+ +131360 ' "nfib's standard figures"
+check '^nfib +[0-9.]+ +87577 ' "nfib's standard figures"
 if printf '%s\n' "$out" | grep -q 'does not fit the large profile'; then
   echo "a program does not fit the large profile"
   status=1
