@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ namespace {
 constexpr char MAGIC[8] = {'T', 'a', 'r', 'n', 'I', 'm', 'g', '1'};
 
 struct ImageState {
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> bytes;     // the image being saved
+    std::unique_ptr<unsigned char[]> read;  // the file being restored ...
+    size_t size = 0;                        // ... and its length
     size_t next = 0;      // the next area to restore
     size_t end = 0;       // where the areas end (the checksum follows)
     bool saving = false;
@@ -81,11 +84,12 @@ void imageArea(const char* tag, void* base, size_t bytes) {
     uint32_t savedHash;
     uint64_t savedLength;
     if (image.end - image.next < sizeof savedHash + sizeof savedLength) throw ImageRejected{};
-    std::memcpy(&savedHash, &image.bytes[image.next], sizeof savedHash);
-    std::memcpy(&savedLength, &image.bytes[image.next + sizeof savedHash], sizeof savedLength);
+    const unsigned char* b = image.read.get();
+    std::memcpy(&savedHash, b + image.next, sizeof savedHash);
+    std::memcpy(&savedLength, b + image.next + sizeof savedHash, sizeof savedLength);
     size_t at = image.next + sizeof savedHash + sizeof savedLength;
     if (savedHash != hash || savedLength != length || image.end - at < bytes) throw ImageRejected{};
-    if (bytes > 0) std::memcpy(base, &image.bytes[at], bytes);
+    if (bytes > 0) std::memcpy(base, b + at, bytes);
     image.next = at + bytes;
 }
 
@@ -129,22 +133,24 @@ bool readImageFile(const std::string& path, const std::string& key) {
     size_t trailer = sizeof(uint64_t);
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) >= header + trailer;
     if (ok) {
-        image.bytes.resize(static_cast<size_t>(st.st_size));
-        ok = ::read(fd, image.bytes.data(), image.bytes.size()) == static_cast<ssize_t>(image.bytes.size());
+        // Every byte is read over: the buffer is not zeroed first.
+        image.size = static_cast<size_t>(st.st_size);
+        image.read.reset(new unsigned char[image.size]);
+        ok = ::read(fd, image.read.get(), image.size) == static_cast<ssize_t>(image.size);
     }
     ::close(fd);
     if (ok) {
-        const unsigned char* b = image.bytes.data();
+        const unsigned char* b = image.read.get();
         uint64_t keyLength;
         std::memcpy(&keyLength, b + sizeof MAGIC, sizeof keyLength);
         ok = std::memcmp(b, MAGIC, sizeof MAGIC) == 0 && keyLength == key.size() &&
              std::memcmp(b + sizeof MAGIC + sizeof keyLength, key.data(), key.size()) == 0;
     }
     if (ok) {
-        image.end = image.bytes.size() - trailer;
+        image.end = image.size - trailer;
         uint64_t sum;
-        std::memcpy(&sum, &image.bytes[image.end], sizeof sum);
-        ok = sum == imageChecksum(image.bytes.data(), image.end);
+        std::memcpy(&sum, image.read.get() + image.end, sizeof sum);
+        ok = sum == imageChecksum(image.read.get(), image.end);
     }
     if (!ok) {
         endImage();
