@@ -67,7 +67,7 @@ uint64_t imageChecksum(const void* data, size_t n) {
     }
     uint64_t tail = 0;
     if (n > 0) std::memcpy(&tail, p, n);
-    return mix(h ^ tail ^ (n << 56));
+    return mix(h ^ tail ^ (static_cast<uint64_t>(n) << 56));
 }
 
 bool imageSaving() { return image.saving; }
