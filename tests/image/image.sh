@@ -156,6 +156,15 @@ touch -d "$stamp" home/lib/Prelude.hs
 [ "$(probe "$tmp/stale")" = 42 ] || fail "an edit keeping size and time was not seen: $(probe "$tmp/stale")"
 [ "$(probe "$tmp/stale")" = 42 ] || fail "the image of the edited prelude is wrong"
 
+# With the progress dots on, a start from the image shows the same dotted
+# lines as a load.
+dots() { printf ':gc\n:q\n' | env -u TARNHOME TARNFLAGS=+. XDG_CACHE_HOME="$1" timeout 60 "$tarn" 2>&1; }
+dotted=$(dots "$none")
+printf '%s\n' "$dotted" | grep -q '^Parsing\.\.\.' || fail "no progress dots: $dotted"
+for n in 1 2; do
+  [ "$(dots "$cache")" = "$dotted" ] || fail "with the dots on, start $n differs from one without an image"
+done
+
 # Nowhere to write: a cache that is a file, not a directory.
 : > "$tmp/file"
 expect "a cache where nothing can be written" "$tmp/file/cache"
