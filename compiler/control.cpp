@@ -59,6 +59,8 @@ void control(int code) {
         s.finishFree = markLive(s.finishFree);
         s.compiling = markLive(s.compiling);
         break;
+    case driver::SAVE_IMAGE:
+    case driver::RESTORE_IMAGE: imageValue("compiler.state", s); break;
     default: break;
     }
 }

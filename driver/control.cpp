@@ -46,6 +46,8 @@ void control(int code) {
         resetEvaluation();
         break;
     case MARK: markEvaluationRoots(); break;
+    case SAVE_IMAGE:
+    case RESTORE_IMAGE: imageDriver(); break;
     case BREAK:
         console::setKeyMode(false);
         setCursor(ARROW_CURSOR);

@@ -14,7 +14,9 @@ namespace driver {
 // ---------------------------------------------------------------- control
 
 // Codes sent to every subsystem's control entry.
-enum ControlCode { RESET = 1, MARK = 2, INSTALL = 3, EXIT = 4, BREAK = 5 };
+// SAVE_IMAGE and RESTORE_IMAGE write and read back, through storage's image
+// calls, what each subsystem owns once the prelude is loaded.
+enum ControlCode { RESET = 1, MARK = 2, INSTALL = 3, EXIT = 4, BREAK = 5, SAVE_IMAGE = 6, RESTORE_IMAGE = 7 };
 
 // Calls the control entries in the fixed order driver, storage, input,
 // static analysis, type checker, compiler, machine, primitives, then the

@@ -38,6 +38,18 @@ bool editorIsUsers();            // set by -E or the options dialog, not the def
 int requestedHeapSize();
 void noteHeapCreated();      // the heap size is fixed from now on
 
+// ---------------------------------------------------------------- saved image
+
+// The prelude's load from its saved image (image.cpp): readPreludeImage
+// restores the image and shows what the load shows, or answers false (the
+// interpreter as INSTALL left it) when no image fits; writePreludeImage
+// saves the state a load has just produced, when it can.
+void beginPreludeLoad();
+void noteLoadingGoal(const char* text);  // a progress phase of the load
+bool readPreludeImage(const char* prelude);
+void writePreludeImage(const char* prelude);
+void imageDriver();  // the driver's SAVE_IMAGE and RESTORE_IMAGE
+
 // ---------------------------------------------------------------- scripts
 
 // Script files in the list (the prelude's included): as many as there are

@@ -298,10 +298,17 @@ void readScriptFiles(int n) {
         ScriptEntry& e = state.scripts[i];
         e.stamp = stampOf(e.name);
         if (i > 0) storage::addScriptMark(e.name.c_str());
-        if (readScript(e.name.c_str(), e.stamp))
+        if (i == 0 && e.stamp.regular && readPreludeImage(e.name.c_str())) {
+            state.scriptsRead = 1;
+            continue;
+        }
+        if (i == 0) beginPreludeLoad();
+        if (readScript(e.name.c_str(), e.stamp)) {
             state.scriptsRead = i + 1;
-        else
+            if (i == 0) writePreludeImage(e.name.c_str());
+        } else {
             dropTablesTo(i - 1);
+        }
     }
     if (toggle('w')) showSession();
     if (state.scriptsRead <= 1) setLastEdit(nullptr, 0);
@@ -402,6 +409,7 @@ void showSession() {
 // ---------------------------------------------------------------- progress
 
 void setGoal(const char* text, long total) {
+    noteLoadingGoal(text);
     state.goal = total == 0 ? 1 : total;
     state.progressActive = true;
     state.printed = 0;

@@ -139,6 +139,7 @@ void installBuiltins();   // the stand-ins for Prelude entities
 void forgetTokens();
 void forgetBuiltins();
 void markBuiltins();
+void imageBuiltins();  // SAVE_IMAGE and RESTORE_IMAGE
 
 // The evaluation-stack shadow of the parser's values.
 void pushSlot(Cell value);

@@ -181,6 +181,10 @@ void markBuiltins() {
     for (BuiltinEntry& b : builtins) b.cell = markLive(b.cell);
 }
 
+void imageBuiltins() {
+    for (BuiltinEntry& b : builtins) storage::imageValue("input.builtin", b.cell);
+}
+
 void forgetBuiltins() {
     for (BuiltinEntry& b : builtins) b.cell = storage::NIL;
 }

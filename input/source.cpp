@@ -402,6 +402,15 @@ void control(int code) {
         analysis::clearDeclarations();
         break;
     case driver::MARK: markRoots(); break;
+    case driver::SAVE_IMAGE:
+    case driver::RESTORE_IMAGE:
+        storage::imageValue("input.repeatText", s.repeatText);
+        storage::imageValue("input.tokenValue", s.tokenValue);
+        storage::imageValue("input.parsedExpression", s.parsedExpression);
+        storage::imageValue("input.importNames", s.importNames);
+        storage::imageValue("input.reserved", reserved());
+        imageBuiltins();
+        break;
     case driver::BREAK:
         if (s.mode == CONSOLE) {
             s.curChar = END_OF_INPUT;

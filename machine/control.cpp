@@ -13,6 +13,25 @@ State& state() {
     return s;
 }
 
+// The code store up to its top (storage has restored the top already),
+// the state of emission and of the evaluator, and the registers.  The
+// listing switch comes from this process's environment and stays.
+void imageMachine() {
+    using storage::imageValue;
+    State& s = state();
+    storage::imageArea("machine.code", s.store.get(), static_cast<size_t>(storage::codeStoreTop()) * sizeof(Word));
+    imageValue("machine.emit", s.emit);
+    imageValue("machine.catchDepth", s.catchDepth);
+    imageValue("machine.catchesFail", s.catchesFail);
+    imageValue("machine.failing", s.failing);
+    imageValue("machine.reductions", reductionCount);
+    imageValue("machine.resultHead", resultHead);
+    imageValue("machine.resultInt", resultInt);
+    imageValue("machine.resultFloat", resultFloat);
+    imageValue("machine.resultDouble", resultDouble);
+    imageValue("machine.resultArgCount", resultArgCount);
+}
+
 }  // namespace detail
 
 // INSTALL allocates the code store and emits the shared FAIL (the
@@ -35,6 +54,8 @@ void control(int code) {
     case driver::BREAK:
     case driver::EXIT: detail::resetEvaluator(); break;
     case driver::MARK: detail::markEvaluatorRoots(); break;
+    case driver::SAVE_IMAGE:
+    case driver::RESTORE_IMAGE: detail::imageMachine(); break;
     default: break;
     }
 }

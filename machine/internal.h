@@ -88,6 +88,7 @@ inline double floatOperand(const Word* operands) {
 }
 
 void installCodeStore();
+void imageMachine();  // SAVE_IMAGE and RESTORE_IMAGE
 void markEvaluatorRoots();
 void resetEvaluator();
 bool forgetConstantValues();

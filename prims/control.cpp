@@ -157,6 +157,11 @@ void control(int code) {
     case driver::MARK:
         for (Cell& c : detail::consCharTable) c = markLive(c);
         break;
+    case driver::SAVE_IMAGE:
+    case driver::RESTORE_IMAGE:
+        imageValue("prims.consChars", detail::consCharTable);
+        imageValue("prims.names", detail::mutableNames());
+        break;
     case driver::EXIT:
         // The heap goes with the interpreter: nothing here may be marked in
         // a later one (unit tests install several in one process).

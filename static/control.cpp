@@ -57,6 +57,11 @@ void control(int code) {
                         &s.freshVars, &s.patternVars, &s.frames})
             *c = markLive(*c);
         break;
+    case driver::SAVE_IMAGE:
+    case driver::RESTORE_IMAGE:
+        storage::imageValue("analysis.state", s);
+        imageDeclarations();
+        break;
     default:
         break;
     }

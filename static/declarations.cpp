@@ -70,6 +70,8 @@ const Declarations& declarations() { return kept; }
 
 void clearDeclarations() { kept = {}; }
 
+void imageDeclarations() { imageValue("analysis.declarations", kept); }
+
 void markDeclarations() {
     for (Cell* list : {&kept.typeDecls, &kept.classDecls, &kept.instanceDecls, &kept.primDecls,
                        &kept.defaultDecls, &kept.unqualImports, &kept.fixityOps, &kept.valueDecls})

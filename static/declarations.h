@@ -65,5 +65,7 @@ const Declarations& declarations();
 void clearDeclarations();
 // Marks the declaration lists for the garbage collector (MARK).
 void markDeclarations();
+// Saves or restores them (SAVE_IMAGE, RESTORE_IMAGE).
+void imageDeclarations();
 
 }  // namespace analysis

@@ -235,25 +235,39 @@ void installCopiedBlocks() {
 }
 
 // Step 9: every unmarked pair goes on the free list, pair -1 first, so the
-// most negative pairs are handed out first.  With `keepUnchanged` a pair
-// that is linked as it must be already is not written again: after a
-// collection that found most of a large heap still free since the last
-// one (the collection after every evaluation at the prompt), that spares
-// writing back memory that did not change.
+// most negative pairs are handed out first.  The mark bits are read four
+// words at a time, so that a stretch of 64 live pairs is passed over at
+// once, and within a word only its clear bits are visited.  With
+// `keepUnchanged` a pair that is linked as it must be already is not
+// written again: after a collection that found most of a large heap still
+// free since the last one (the collection after every evaluation at the
+// prompt), that spares writing back memory that did not change.
 template <bool keepUnchanged>
 int sweepPairs() {
     const detail::CollectorState& g = gc();
     int size = state().heap.size;
     int words = detail::markWordsInUse();
+    const uint16_t* bits = g.markBits.get();
     Cell freeList = NIL;
     int recovered = 0;
+    constexpr int WORDS_AT_ONCE = 4;
+    constexpr uint64_t ALL_MARKED = ~uint64_t{0};
     for (int word = 0; word < words; ++word) {
-        unsigned bits = g.markBits[word];
-        if (bits == 0xffffu) continue;
-        for (int bit = 0; bit < 16; ++bit) {
-            int i = word * 16 + bit;
-            if (i >= size) break;
-            if ((bits >> bit) & 1u) continue;
+        if (word % WORDS_AT_ONCE == 0 && word + WORDS_AT_ONCE <= words) {
+            uint64_t four;
+            std::memcpy(&four, bits + word, sizeof four);
+            if (four == ALL_MARKED) {
+                word += WORDS_AT_ONCE - 1;
+                continue;
+            }
+        }
+        unsigned clear = ~static_cast<unsigned>(bits[word]) & 0xffffu;
+        int first = word * 16;
+        // The last word's bits beyond the heap are not pairs.
+        if (first + 16 > size) clear &= size > first ? (1u << (size - first)) - 1 : 0u;
+        while (clear != 0) {
+            int i = first + __builtin_ctz(clear);
+            clear &= clear - 1;
             Cell p = static_cast<Cell>(-i - 1);
             if (!keepUnchanged || snd(p) != freeList) snd(p) = freeList;
             if (!keepUnchanged || fst(p) != FREE_PAIR) fst(p) = FREE_PAIR;

@@ -17,6 +17,7 @@ using namespace detail;
 // RESET: repairs what an abandoned command can leave behind.
 // MARK: storage's own roots (collector.cpp).
 // EXIT: closes the files programs left open.
+// SAVE_IMAGE, RESTORE_IMAGE: everything storage owns (image_state.cpp).
 void control(int code) {
     switch (code) {
     case driver::INSTALL:
@@ -39,6 +40,10 @@ void control(int code) {
         break;
     case driver::MARK:
         markStorageRoots();
+        break;
+    case driver::SAVE_IMAGE:
+    case driver::RESTORE_IMAGE:
+        imageStorage();
         break;
     case driver::EXIT:
         stressActive = false;

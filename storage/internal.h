@@ -252,6 +252,9 @@ void exitHandles();
 void releaseDeadResources();
 bool isMarked(Cell p);
 
+// SAVE_IMAGE and RESTORE_IMAGE: every part of storage (image_state.cpp).
+void imageStorage();
+
 // The cell a cycle of indirections is replaced by.
 Cell blackHoleFor(Cell cycleEntry);
 

@@ -58,6 +58,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -751,6 +752,45 @@ int mallocPtrRefs(int slot);
 int makeStablePtr(Cell c);
 Cell derefStablePtr(int k);
 void freeStablePtr(int k);
+
+// ---------------------------------------------------------------- saved image
+
+// The state loading the prelude produced, kept in a file so that later
+// starts read it back instead of loading again (image.cpp).  The driver's
+// SAVE_IMAGE and RESTORE_IMAGE broadcasts give every subsystem's control
+// entry its turn; each names what it owns with the calls below, the same
+// calls in the same order in both directions, so that what is saved and
+// what is restored are one list.  Pointers are never saved: a subsystem
+// saves offsets, counts and table indexes, and keeps its live pointers.
+struct ImageRejected {};  // a restore step found an area that does not fit
+bool imageSaving();       // SAVE_IMAGE rather than RESTORE_IMAGE
+// Saves, or restores over, `bytes` bytes at `base`; the area's tag and
+// length must be those saved, or the restore throws ImageRejected.
+void imageArea(const char* tag, void* base, size_t bytes);
+template <typename T>
+void imageValue(const char* tag, T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>, "an image holds no pointers");
+    imageArea(tag, &value, sizeof value);
+}
+// A count that sizes a later area: a restored one outside lowest..highest
+// throws ImageRejected before anything uses it.
+template <typename T>
+void imageCount(const char* tag, T& value, long long lowest, long long highest) {
+    T saved = value;
+    imageValue(tag, saved);
+    if (static_cast<long long>(saved) < lowest || static_cast<long long>(saved) > highest) throw ImageRejected{};
+    value = saved;
+}
+
+// The image file itself.  `key` says what the image was made from (the
+// build, the profile, the files and options); an image whose key, length
+// or checksum is not exactly what is expected is not used.
+void beginImageSave(const std::string& key);
+bool writeImageFile(const std::string& path);  // via a temporary file and a rename
+bool readImageFile(const std::string& path, const std::string& key);  // ready to restore
+void endImage();                               // drops the buffer
+bool imageFullyRead();                          // every saved area was restored
+uint64_t imageChecksum(const void* bytes, size_t n);
 
 // ---------------------------------------------------------------- control
 

@@ -21,6 +21,39 @@ void resetAll() {
 
 }  // namespace
 
+// Everything but the substitution's slots (RESET empties them, after a load
+// as after a restore) and the reason of the last failed unification, a
+// static message of this process.
+void imageState() {
+    using storage::imageValue;
+    State& s = state();
+    imageValue("types.currentType", s.currentType);
+    imageValue("types.currentBase", s.currentBase);
+    imageValue("types.pendingContext", s.pendingContext);
+    imageValue("types.genericCount", s.genericCount);
+    imageValue("types.genericList", s.genericList);
+    imageValue("types.testOnly", s.testOnly);
+    imageValue("types.kindBase", s.kindBase);
+    imageValue("types.pendingSchemes", s.pendingSchemes);
+    imageValue("types.simpleKinds", s.simpleKinds);
+    imageValue("types.kindPatterns", s.kindPatterns);
+    imageValue("types.pendingPreds", s.pendingPreds);
+    imageValue("types.evidenceList", s.evidenceList);
+    imageValue("types.deferredPreds", s.deferredPreds);
+    imageValue("types.fixedVarCount", s.fixedVarCount);
+    imageValue("types.resolutionLine", s.resolutionLine);
+    imageValue("types.pendingDictionaries", s.pendingDictionaries);
+    imageValue("types.evalDictionary", s.evalDictionary);
+    imageValue("types.typingMode", s.typingMode);
+    imageValue("types.declaredLevels", s.declaredLevels);
+    imageValue("types.patternLevels", s.patternLevels);
+    imageValue("types.occurrenceLevels", s.occurrenceLevels);
+    imageValue("types.tupleTypes", s.tupleTypes);
+    imageValue("types.typedExpression", s.typedExpression);
+    imageValue("types.typedMembers", s.typedMembers);
+    imageValue("types.builtins", s.builtins);
+}
+
 }  // namespace detail
 
 Builtins& builtins() { return detail::state().builtins; }
@@ -60,6 +93,10 @@ void control(int code) {
         detail::resetAll();
         detail::installDictionaries();
         detail::installBuiltinObjects();
+        break;
+    case driver::SAVE_IMAGE:
+    case driver::RESTORE_IMAGE:
+        detail::imageState();
         break;
     default:
         break;

@@ -84,6 +84,8 @@ struct State {
 };
 
 extern State theState;
+// SAVE_IMAGE and RESTORE_IMAGE (control.cpp).
+void imageState();
 inline State& state() { return theState; }
 
 inline TypeVarSlot& slotAt(int v) { return theState.slots[v]; }

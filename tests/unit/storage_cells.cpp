@@ -1,5 +1,6 @@
 // Cell ranges, boxing, floats, identifier tests, lists, spines.
 #include <cstring>
+#include <vector>
 
 #include "storage_fixture.h"
 
@@ -231,6 +232,48 @@ TEST_F(storageCells, FreshHeapAndSweepOrder) {
     if (!stress()) {
         EXPECT_EQ(makePair(NIL, NIL), -MIN_HEAP_SIZE + 1);
     }
+}
+
+// Live pairs in runs and gaps of every length, across the words of the
+// mark bits and the stretches of four words the sweep passes over at once:
+// the free list hands out exactly the other pairs, most negative first.
+TEST_F(storageCells, SweepFreesEveryUnmarkedPairInOrder) {
+    if (stress()) return;  // there every allocation would sweep again
+    setStackScan(false);
+    collectGarbage();
+    constexpr int SPAN = 400;
+    // By the pair's mark bit m: stretches of 64 all live, stretches whose
+    // last word only is partly free, and scattered runs of five.
+    auto kept = [](int i) {
+        int m = MIN_HEAP_SIZE - 1 - i;  // pair -MIN_HEAP_SIZE + i
+        switch (m / 64 % 3) {
+        case 0: return true;
+        case 1: return m % 64 < 56;
+        default: return m / 5 % 2 == 0;
+        }
+    };
+    Cell live = NIL;
+    Root keep(live);
+    std::vector<Cell> span;
+    for (int i = 0; i < SPAN; ++i) {
+        Cell p = makePair(NIL, kept(i) ? live : static_cast<Cell>(NIL));
+        ASSERT_EQ(p, -MIN_HEAP_SIZE + i);
+        span.push_back(p);
+        if (kept(i)) live = p;
+    }
+    collectGarbage();
+    Cell previous = static_cast<Cell>(-MIN_HEAP_SIZE - 1);
+    int handedOut = 0;
+    for (int i = 0; i < SPAN; ++i) {
+        if (kept(i)) continue;
+        Cell p = makePair(NIL, NIL);
+        EXPECT_EQ(p, span[i]) << "pair " << i << " of the span";
+        EXPECT_GT(p, previous);
+        previous = p;
+        ++handedOut;
+    }
+    EXPECT_GT(handedOut, 50);
+    setStackScan(true);
 }
 
 TEST_F(storageCells, HeapSizeIsClamped) {
