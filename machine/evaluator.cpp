@@ -94,6 +94,14 @@ uintptr_t machineStackLimit = 0;
 
 void setMachineStackLimit(uintptr_t lowest) { detail::machineStackLimit = lowest; }
 
+#ifdef __EMSCRIPTEN__
+namespace detail {
+int evalNesting = 0;
+int evalNestingLimit = INT_MAX;
+}  // namespace detail
+void setEvalNestingLimit(int levels) { detail::evalNestingLimit = levels; }
+#endif
+
 // ---------------------------------------------------------------- eval
 
 void eval(Cell a) {
@@ -104,6 +112,7 @@ void eval(Cell a) {
     // machine stack runs out.
     if constexpr (LARGE_PROFILE)
         if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < detail::machineStackLimit) stackOverflow();
+    [[maybe_unused]] const detail::EvalNesting nesting;
     const int entry = sp;
     for (;;) {
         if (a < 0) {

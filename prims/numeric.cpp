@@ -141,11 +141,12 @@ struct SingleBox {
     // m * 2^e: m converted to a single, then scaled.
     static double encode(Cell m, int e) { return std::ldexp(static_cast<double>(bigToFloat(m)), e); }
 };
+// (The standard profile's Double is a single: it reads none of these.)
 struct DoubleBox {
     using Value = double;
     using Bits = uint64_t;
-    static constexpr int DIGITS = 53, MIN_EXP = -1021, MAX_EXP = 1024;
-    static constexpr int INFINITE_EXPONENT = 2047 - 1075;
+    [[maybe_unused]] static constexpr int DIGITS = 53, MIN_EXP = -1021, MAX_EXP = 1024;
+    [[maybe_unused]] static constexpr int INFINITE_EXPONENT = 2047 - 1075;
     static Value value() { return machine::resultDouble; }
     static Cell box(double x) { return makeDouble(x); }
     // m * 2^e rounded once.

@@ -10,7 +10,7 @@
 // heap is large, so there the pairs whose fst is still to be marked wait
 // on a mark stack of the collector's own instead of the machine stack.
 // Either way a collection's work is proportional to the live pairs and to
-// the heap in use, never to the room reserved for a larger heap.
+// the heap in use, never to the room it has for a larger heap.
 //
 // THE LARGE PROFILE'S HEAP GROWS AND SHRINKS.  A collection that leaves
 // the heap smaller than heapFor(live pairs) grows it to that (up to its
@@ -167,12 +167,15 @@ inline void markFst(Cell p, Cell f) {
 }
 
 // The large profile's mark stack, emptied: each waiting pair's fst is
-// marked and replaced by what it stands for.
-void drainPending() {
-    detail::CollectorState& g = gc();
-    while (g.pendingTop > 0) {
-        Cell p = g.pending[--g.pendingTop];
-        fst(p) = markPair(fst(p));
+// marked and replaced by what it stands for.  (The standard profile's
+// marking never leaves a pair waiting.)
+inline void drainPending() {
+    if constexpr (LARGE_PROFILE) {
+        detail::CollectorState& g = gc();
+        while (g.pendingTop > 0) {
+            Cell p = g.pending[--g.pendingTop];
+            fst(p) = markPair(fst(p));
+        }
     }
 }
 
@@ -377,7 +380,7 @@ Cell markPair(Cell c) {
 
 Cell markLive(Cell c) {
     c = markPair(c);
-    if constexpr (LARGE_PROFILE) drainPending();
+    drainPending();
     return c;
 }
 
@@ -388,7 +391,7 @@ void markPossibleCell(Cell w) {
     if (fst(w) == INDIRECT) {
         setMark(w);
         markSndChain(w);
-        if constexpr (LARGE_PROFILE) drainPending();
+        drainPending();
         return;
     }
     markLive(w);
@@ -499,7 +502,10 @@ int growIfShort(int recovered) {
 int collectOnce(bool verbose) {
     int recovered = markAndSweep(verbose);
     recovered -= shrinkIfRoomy(recovered);
-    return recovered + growIfShort(recovered);
+    recovered += growIfShort(recovered);
+    if constexpr (detail::HEAP_MOVES_AT_EVERY_COLLECTION)
+        if (!detail::moveHeap(state().heap.room)) driver::fatalError("Cannot move the heap");
+    return recovered;
 }
 
 }  // namespace
@@ -576,9 +582,9 @@ namespace detail {
 
 void installCollector() {
     CollectorState& g = gc();
-    int reserved = state().heap.reserved;
-    if (!g.markBits.allocate(reserved / 16 + 1)) driver::errorMessage(0, "Unable to allocate gc markspace");
-    if (LARGE_PROFILE && !g.pending.allocate(reserved)) driver::errorMessage(0, "Unable to allocate gc markspace");
+    g.markBits.release();
+    g.pending.release();
+    if (!fitCollectorToHeap(state().heap.room)) driver::errorMessage(0, "Unable to allocate gc markspace");
     g.pendingTop = 0;
     g.lastSwept = 0;
     g.allocatedAtSweep = 0;
@@ -589,6 +595,16 @@ void installCollector() {
     g.collections = 0;
     g.recovered = 0;
     g.scanStack = true;
+}
+
+bool fitCollectorToHeap(int room) {
+    CollectorState& g = gc();
+    Area<uint16_t> bits;
+    Area<Cell> pending;
+    if (!bits.allocate(room / 16 + 1) || (LARGE_PROFILE && !pending.allocate(room))) return false;
+    g.markBits.swap(bits);
+    g.pending.swap(pending);
+    return true;
 }
 
 void resetCollector() { gc().scanStack = true; }

@@ -1,5 +1,6 @@
 // Memory for the areas of the large profile: anonymous mappings without a
-// reservation, and what the machine still has to give.
+// reservation, and what the machine still has to give.  (The web page has
+// its own, memory_web.cpp.)
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ void releaseMemory(void* start, size_t bytes) {
     uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
     uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
+bool areasReserve() { return !HEAP_MOVES_AT_EVERY_COLLECTION; }
+
+void makeInaccessible(void* start, size_t bytes) {
+    if (start != nullptr) mprotect(start, bytes, PROT_NONE);
 }
 
 // MemAvailable of /proc/meminfo: what can be used without swapping,
