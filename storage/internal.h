@@ -221,8 +221,7 @@ bool areasReserve();
 // by moving, and it moves at every collection too, leaving the arrays it
 // left unreadable (makeInaccessible) until the next move.
 #ifdef TARN_HEAP_MOVES
-constexpr bool HEAP_MOVES_AT_EVERY_COLLECTION = true;
-static_assert(LARGE_PROFILE, "only the large profile's heap grows");
+constexpr bool HEAP_MOVES_AT_EVERY_COLLECTION = LARGE_PROFILE;  // only its heap grows
 #else
 constexpr bool HEAP_MOVES_AT_EVERY_COLLECTION = false;
 #endif
