@@ -133,7 +133,7 @@ bool moveHeap(int room) {
     heap.sndArray.swap(snds);
     heap.room = room;
     setBases();
-    if constexpr (HEAP_MOVES_AT_EVERY_COLLECTION) {
+    if (heapMovesAtEveryCollection()) {
         // The old arrays stay, unreadable, until the next move, so that a
         // reference into them faults at once.
         heap.oldFstArray.swap(fsts);

@@ -503,7 +503,7 @@ int collectOnce(bool verbose) {
     int recovered = markAndSweep(verbose);
     recovered -= shrinkIfRoomy(recovered);
     recovered += growIfShort(recovered);
-    if constexpr (detail::HEAP_MOVES_AT_EVERY_COLLECTION)
+    if (detail::heapMovesAtEveryCollection())
         if (!detail::moveHeap(state().heap.room)) driver::fatalError("Cannot move the heap");
     return recovered;
 }

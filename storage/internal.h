@@ -216,14 +216,16 @@ void releaseMemory(void* start, size_t bytes);
 // size from the start and never move.
 bool areasReserve();
 
-// A build for finding references into the heap arrays held across an
-// allocation: areas reserve nothing, as in the web page, so the heap grows
-// by moving, and it moves at every collection too, leaving the arrays it
-// left unreadable (makeInaccessible) until the next move.
-#ifdef TARN_HEAP_MOVES
-constexpr bool HEAP_MOVES_AT_EVERY_COLLECTION = LARGE_PROFILE;  // only its heap grows
+// Finding references into the heap arrays held across an allocation: in
+// the large profile's build that collects at every allocation, with
+// TARN_HEAP_MOVES set in the environment, areas reserve nothing, as in the
+// web page, so the heap grows by moving, and it moves at every collection
+// too, leaving the arrays it left unreadable (makeInaccessible) until the
+// next move.  Everywhere else the heap never moves but to grow in the page.
+#if defined(TARN_GC_EVERY_ALLOC) && defined(TARN_LARGE)
+bool heapMovesAtEveryCollection();
 #else
-constexpr bool HEAP_MOVES_AT_EVERY_COLLECTION = false;
+constexpr bool heapMovesAtEveryCollection() { return false; }
 #endif
 void makeInaccessible(void* start, size_t bytes);
 

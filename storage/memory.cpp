@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "storage/internal.h"
@@ -36,7 +37,14 @@ void releaseMemory(void* start, size_t bytes) {
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
-bool areasReserve() { return !HEAP_MOVES_AT_EVERY_COLLECTION; }
+bool areasReserve() { return !heapMovesAtEveryCollection(); }
+
+#if defined(TARN_GC_EVERY_ALLOC) && defined(TARN_LARGE)
+bool heapMovesAtEveryCollection() {
+    static const bool moves = std::getenv("TARN_HEAP_MOVES") != nullptr;
+    return moves;
+}
+#endif
 
 void makeInaccessible(void* start, size_t bytes) {
     if (start != nullptr) mprotect(start, bytes, PROT_NONE);
