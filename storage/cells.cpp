@@ -67,8 +67,9 @@ size_t affordablePairs() {
 // the heap a session starts with.
 int startingRoom(int largest) { return areasReserve() || largest < INITIAL_HEAP_SIZE ? largest : INITIAL_HEAP_SIZE; }
 
-// The smallest step by which the arrays' room grows when they move.
-constexpr int LEAST_ROOM_STEP = INITIAL_HEAP_SIZE;
+// The least the arrays' room grows by when they move, unless the memory
+// allows only less.
+constexpr size_t LEAST_ROOM_STEP = INITIAL_HEAP_SIZE;
 
 }  // namespace
 
@@ -157,8 +158,9 @@ int growHeap(int pairs) {
     size_t affordable = affordablePairs();
     if (wanted > affordable) wanted = affordable;
     if (heap.size + wanted > static_cast<size_t>(heap.room)) {
-        size_t step = heap.size + wanted - static_cast<size_t>(heap.room);
-        while (step >= LEAST_ROOM_STEP && !moveHeap(heap.room + static_cast<int>(step))) step /= 2;
+        size_t needed = heap.size + wanted - static_cast<size_t>(heap.room);
+        size_t step = std::min(std::max(needed, LEAST_ROOM_STEP), static_cast<size_t>(heap.reserved - heap.room));
+        while (!moveHeap(heap.room + static_cast<int>(step)) && step > 1) step /= 2;
         wanted = std::min(wanted, static_cast<size_t>(heap.room - heap.size));
     }
     int from = heap.size + 1;
