@@ -41,7 +41,8 @@ void closeFreeValues(Cell records) {
             if (memberOf(u, records) != NIL) {
                 inGroup = cons(u, inGroup);
             } else {
-                for (Cell os = recordFree(u); isPair(os); os = snd(os)) addOnce(recordFree(r), fst(os));
+                for (Cell os = recordFree(u); isPair(os); os = snd(os))
+                    if (memberOf(fst(os), recordFree(r)) == NIL) recordFree(r) = cons(fst(os), recordFree(r));
             }
         }
         recordUsed(r) = inGroup;

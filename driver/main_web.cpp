@@ -18,6 +18,7 @@ void openInPage(const char* file, int line) { openInPageEditor(file, line); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    driver::selectProfile(argc, argv);
     console::installTerminal();
     driver::setEditorOpen(openInPage);
     driver::interpreterMain(argc, argv);

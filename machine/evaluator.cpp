@@ -96,6 +96,14 @@ uintptr_t machineStackLimit = 0;
 
 void setMachineStackLimit(uintptr_t lowest) { detail::machineStackLimit = lowest; }
 
+#ifdef __EMSCRIPTEN__
+namespace detail {
+int evalNesting = 0;
+int evalNestingLimit = INT_MAX;
+}  // namespace detail
+void setEvalNestingLimit(int levels) { detail::evalNestingLimit = levels; }
+#endif
+
 // ---------------------------------------------------------------- eval
 
 // eval and runCode keep the stack pointer in a local and the stack's and
@@ -114,6 +122,7 @@ void evalGraph(Cell a) {
     // machine stack runs out.
     if constexpr (LARGE_PROFILE)
         if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < detail::machineStackLimit) stackOverflow();
+    [[maybe_unused]] const detail::EvalNesting nesting;
     Cell* const st = stack;
     Cell* fstOf = storage::detail::fstBase;
     Cell* sndOf = storage::detail::sndBase;

@@ -65,6 +65,30 @@ inline int blockNeed(int32_t first) {
 // the large profile (0: no limit known).
 extern uintptr_t machineStackLimit;
 
+// THE MACHINE STACK IN THE WEB PAGE.  There the engine keeps
+// WebAssembly's frames on its worker thread's own stack, about a megabyte
+// that the module can neither see nor size (emscripten's stack holds only
+// what has its address taken, which the evaluator's recursion hardly
+// touches), so comparing frame addresses says nothing.  Instead each eval
+// counts itself while it runs, and one nested deeper than
+// evalNestingLimit (set by the driver) ends with "Control stack overflow".
+// Natively the count is nothing.
+#ifdef __EMSCRIPTEN__
+extern int evalNesting;
+extern int evalNestingLimit;
+struct EvalNesting {
+    EvalNesting() {
+        if (evalNesting >= evalNestingLimit) stackOverflow();
+        ++evalNesting;
+    }
+    ~EvalNesting() { --evalNesting; }
+    EvalNesting(const EvalNesting&) = delete;
+    EvalNesting& operator=(const EvalNesting&) = delete;
+};
+#else
+struct EvalNesting {};
+#endif
+
 // The two operand words of PUSH_FLOAT hold the bits of a Double of the
 // profile (a single of 16-bit words, or a double of 32-bit words), the
 // low half first.

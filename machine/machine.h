@@ -205,6 +205,11 @@ inline Cell& argument(int base, int n, int k) { return storage::stackAt(base + n
 // whose frame would lie below the address ends with "Control stack
 // overflow" (the driver sets it from the stack's size at start-up).
 void setMachineStackLimit(uintptr_t lowest);
+#ifdef __EMSCRIPTEN__
+// The web page's limit instead: evaluations nested more than `levels`
+// deep end with "Control stack overflow" (machine/internal.h says why).
+void setEvalNestingLimit(int levels);
+#endif
 inline void push(Cell c) {
     int& sp = storage::stackPointer();
     if (sp > storage::STACK_LIMIT) stackOverflow();

@@ -169,6 +169,7 @@ struct SingleBox {
     // m * 2^e: m converted to a single, then scaled.
     static double encode(Cell m, int e) { return std::ldexp(static_cast<double>(bigToFloat(m)), e); }
 };
+// (The standard profile's Double is a single: it reads none of these.)
 struct DoubleBox {
     using Value = double;
     using Bits = uint64_t;

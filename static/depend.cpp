@@ -59,9 +59,13 @@ Cell lookupVariable(int line, Cell v) {
     driver::errorEnd();
 }
 
-Cell analyseQualifiers(int line, Cell& head, Cell quals) {
+// The qualifiers' expression is the fst of `holder`, written through the
+// pair: analysis allocates, and the heap may move to a bigger block
+// meanwhile, leaving a reference into it behind.
+Cell analyseQualifiers(int line, Cell holder, Cell quals) {
     if (!isPair(quals)) {
-        head = depExpr(line, head);
+        Cell head = depExpr(line, fst(holder));
+        fst(holder) = head;
         return quals;
     }
     Cell q = fst(quals);
@@ -71,7 +75,7 @@ Cell analyseQualifiers(int line, Cell& head, Cell quals) {
         pushFrame(bindings);
         Cell groups = analyseBindings(bindings);
         snd(q) = groups;
-        analyseQualifiers(line, head, snd(quals));
+        analyseQualifiers(line, holder, snd(quals));
         popFrame();
     } else if (isTagged(q, GEN_QUAL)) {
         Cell saved = innermostBounds();
@@ -79,12 +83,12 @@ Cell analyseQualifiers(int line, Cell& head, Cell quals) {
         snd(snd(q)) = e;
         Cell p = checkSinglePattern(line, fst(snd(q)));
         fst(snd(q)) = p;
-        analyseQualifiers(line, head, snd(quals));
+        analyseQualifiers(line, holder, snd(quals));
         innermostBounds() = saved;
     } else if (isTagged(q, GUARD_QUAL) || isTagged(q, EXPR_QUAL)) {
         Cell e = depExpr(line, snd(q));
         snd(q) = e;
-        analyseQualifiers(line, head, snd(quals));
+        analyseQualifiers(line, holder, snd(quals));
     } else {
         driver::internalError("in depExpr");
     }
@@ -258,7 +262,7 @@ Cell detail::depExpr(int line, Cell e) {
         return e;
     case DO_EXPR:
     case LIST_COMP:
-        analyseQualifiers(line, fst(snd(e)), snd(snd(e)));
+        analyseQualifiers(line, snd(e), snd(snd(e)));
         return e;
     case AS_PAT: driver::errorMessage(line, "Illegal `@' in expression");
     case LAZY_PAT: driver::errorMessage(line, "Illegal `~' in expression");

@@ -1,6 +1,7 @@
 // Cells: the heap of pairs and its allocation, the kind of a
 // cell, boxed integers, floats and doubles, and the identifier tests on
 // syntax cells.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,12 +41,12 @@ Cell makePairSlow(Cell a, Cell b) {
 
 namespace {
 
-// The bases point `reserved` elements past the array starts, so that pair p
-// (-reserved..-1) is element reserved + p.
+// The bases point `room` elements past the array starts, so that pair p
+// (-room..-1) is element room + p.
 void setBases() {
     HeapState& heap = state().heap;
-    fstBase = heap.fstArray.get() + heap.reserved;
-    sndBase = heap.sndArray.get() + heap.reserved;
+    fstBase = heap.fstArray.get() + heap.room;
+    sndBase = heap.sndArray.get() + heap.room;
 }
 
 // A pair takes a cell in each of the two arrays and one on the collector's
@@ -61,21 +62,33 @@ size_t affordablePairs() {
     return available > MEMORY_LEFT_OVER ? (available - MEMORY_LEFT_OVER) / BYTES_PER_PAIR : 0;
 }
 
+// The room the arrays start with for a heap of at most `largest` pairs:
+// all of it where an area may be larger than what it uses, else room for
+// the heap a session starts with.
+int startingRoom(int largest) { return areasReserve() || largest < INITIAL_HEAP_SIZE ? largest : INITIAL_HEAP_SIZE; }
+
+// The least the arrays' room grows by when they move, unless the memory
+// allows only less.
+constexpr size_t LEAST_ROOM_STEP = INITIAL_HEAP_SIZE;
+
 }  // namespace
 
 // The large profile reserves the largest heap allowed, or as much of it as
 // the address space gives (halving the request until it fits), and starts
 // with INITIAL_HEAP_SIZE pairs of it; the standard profile's heap is the
-// whole of its arrays from the start.
+// whole of its arrays from the start.  Where areas take their memory when
+// they are made (the web page), the arrays start with room for the first
+// heap only and move when it grows (moveHeap).
 void installHeap() {
     HeapState& heap = state().heap;
     heap.size = 0;
     heap.reserved = 0;
+    heap.room = 0;
     fstBase = nullptr;
     sndBase = nullptr;
     freeList = NIL;
     int reserved = heap.requestedSize;
-    while (!heap.fstArray.allocate(reserved) || !heap.sndArray.allocate(reserved)) {
+    while (!heap.fstArray.allocate(startingRoom(reserved)) || !heap.sndArray.allocate(startingRoom(reserved))) {
         heap.fstArray.release();
         heap.sndArray.release();
         if (!LARGE_PROFILE || reserved / 2 < MIN_HEAP_SIZE)
@@ -83,6 +96,7 @@ void installHeap() {
         reserved /= 2;
     }
     heap.reserved = reserved;
+    heap.room = startingRoom(reserved);
     setBases();
     int size = reserved < INITIAL_HEAP_SIZE ? reserved : INITIAL_HEAP_SIZE;
     heap.size = size;
@@ -101,10 +115,41 @@ void installHeap() {
     allocCount = 0;
 }
 
+// The arrays move to blocks with room for `room` pairs (at least the room
+// they have), the pairs in use copied to the top end, so that every pair
+// keeps its number; the collector's areas follow.  Only the bases change:
+// a reference into the old arrays (a Cell& from fst or snd) held across
+// the collection that moves them would be left pointing at freed memory,
+// which is why no code keeps one across an allocation.  Answers false,
+// with nothing changed, when the memory is not there.
+bool moveHeap(int room) {
+    HeapState& heap = state().heap;
+    Area<Cell> fsts;
+    Area<Cell> snds;
+    if (!fsts.allocate(room) || !snds.allocate(room) || !fitCollectorToHeap(room)) return false;
+    size_t inUse = sizeof(Cell) * static_cast<size_t>(heap.size);
+    std::memcpy(fsts.get() + room - heap.size, fstBase - heap.size, inUse);
+    std::memcpy(snds.get() + room - heap.size, sndBase - heap.size, inUse);
+    heap.fstArray.swap(fsts);
+    heap.sndArray.swap(snds);
+    heap.room = room;
+    setBases();
+    if (heapMovesAtEveryCollection()) {
+        // The old arrays stay, unreadable, until the next move, so that a
+        // reference into them faults at once.
+        heap.oldFstArray.swap(fsts);
+        heap.oldSndArray.swap(snds);
+        makeInaccessible(heap.oldFstArray.get(), heap.oldFstArray.size() * sizeof(Cell));
+        makeInaccessible(heap.oldSndArray.get(), heap.oldSndArray.size() * sizeof(Cell));
+    }
+    return true;
+}
+
 // The new pairs lie below the heap's most negative pair, on pages that
 // nothing has touched yet; the memory they take is checked first, so that
 // a machine that runs short gives the heap's own message instead of
-// ending the process.
+// ending the process.  When the arrays have too little room they move to
+// bigger blocks, as big as the memory allows.
 int growHeap(int pairs) {
     HeapState& heap = state().heap;
     size_t wanted = static_cast<size_t>(pairs);
@@ -112,6 +157,12 @@ int growHeap(int pairs) {
     if (wanted > room) wanted = room;
     size_t affordable = affordablePairs();
     if (wanted > affordable) wanted = affordable;
+    if (heap.size + wanted > static_cast<size_t>(heap.room)) {
+        size_t needed = heap.size + wanted - static_cast<size_t>(heap.room);
+        size_t step = std::min(std::max(needed, LEAST_ROOM_STEP), static_cast<size_t>(heap.reserved - heap.room));
+        while (!moveHeap(heap.room + static_cast<int>(step)) && step > 1) step /= 2;
+        wanted = std::min(wanted, static_cast<size_t>(heap.room - heap.size));
+    }
     int from = heap.size + 1;
     int to = heap.size + static_cast<int>(wanted);
     Cell list = freeList;

@@ -10,7 +10,7 @@
 // heap is large, so there the pairs whose fst is still to be marked wait
 // on a mark stack of the collector's own instead of the machine stack.
 // Either way a collection's work is proportional to the live pairs and to
-// the heap in use, never to the room reserved for a larger heap.
+// the heap in use, never to the room it has for a larger heap.
 //
 // THE LARGE PROFILE'S HEAP GROWS AND SHRINKS.  A collection that leaves
 // the heap smaller than heapFor(live pairs) grows it to that (up to its
@@ -516,7 +516,10 @@ int growIfShort(int recovered) {
 int collectOnce(bool verbose) {
     int recovered = markAndSweep(verbose);
     recovered -= shrinkIfRoomy(recovered);
-    return recovered + growIfShort(recovered);
+    recovered += growIfShort(recovered);
+    if (detail::heapMovesAtEveryCollection())
+        if (!detail::moveHeap(state().heap.room)) driver::fatalError("Cannot move the heap");
+    return recovered;
 }
 
 }  // namespace
@@ -593,9 +596,9 @@ namespace detail {
 
 void installCollector() {
     CollectorState& g = gc();
-    int reserved = state().heap.reserved;
-    if (!g.markBits.allocate(reserved / 16 + 1)) driver::errorMessage(0, "Unable to allocate gc markspace");
-    if (LARGE_PROFILE && !g.pending.allocate(reserved)) driver::errorMessage(0, "Unable to allocate gc markspace");
+    g.markBits.release();
+    g.pending.release();
+    if (!fitCollectorToHeap(state().heap.room)) driver::errorMessage(0, "Unable to allocate gc markspace");
     g.pendingTop = 0;
     g.lastSwept = 0;
     g.allocatedAtSweep = 0;
@@ -606,6 +609,16 @@ void installCollector() {
     g.collections = 0;
     g.recovered = 0;
     g.scanStack = true;
+}
+
+bool fitCollectorToHeap(int room) {
+    CollectorState& g = gc();
+    Area<uint16_t> bits;
+    Area<Cell> pending;
+    if (!bits.allocate(room / 16 + 1) || (LARGE_PROFILE && !pending.allocate(room))) return false;
+    g.markBits.swap(bits);
+    g.pending.swap(pending);
+    return true;
 }
 
 void resetCollector() { gc().scanStack = true; }

@@ -34,10 +34,17 @@ namespace storage::detail {
 // ---------------------------------------------------------------- heap
 
 struct HeapState {
-    Area<Cell> fstArray;  // start of the fst array (fstBase - reserved)
+    Area<Cell> fstArray;  // start of the fst array (fstBase - room)
     Area<Cell> sndArray;  // start of the snd array
     int size = 0;         // pairs in use, -size..-1; 0 until INSTALL
-    int reserved = 0;     // pairs the arrays have room for: the largest heap
+    int reserved = 0;     // the largest heap
+    // Pairs the arrays have room for: the largest heap where areas reserve
+    // their memory, else (the web page) the heap they last moved for.
+    int room = 0;
+    // Where the heap moves at every collection: the arrays it moved from
+    // last, left unreadable.
+    Area<Cell> oldFstArray;
+    Area<Cell> oldSndArray;
     int requestedSize = DEFAULT_HEAP_SIZE;  // used by the next INSTALL
     // makePair's two arguments while the collection it triggered runs; the
     // collector marks them (and may collapse indirections in them).
@@ -131,7 +138,7 @@ struct ScriptState {
 // ---------------------------------------------------------------- collector
 
 struct CollectorState {
-    Area<uint16_t> markBits;  // reserved / 16 + 1 words; heap size / 16 + 1 in use
+    Area<uint16_t> markBits;  // room / 16 + 1 words; heap size / 16 + 1 in use
     // The large profile's mark stack: marked pairs whose fst is still to be
     // marked, so that marking needs no machine stack however deep a graph
     // is nested through fst (one entry per pair at most).
@@ -194,12 +201,33 @@ inline int markWordsInUse() { return theState.heap.size / 16 + 1; }
 
 // ---------------------------------------------------------------- memory
 
-// The memory the machine can still give without swapping, in bytes
-// (memory.cpp); UNKNOWN_MEMORY when the system does not say.
+// What the areas' memory can do, which differs between the native
+// programs (memory.cpp) and the web page (memory_web.cpp).
+//
+// The memory the machine can still give without swapping, in bytes;
+// UNKNOWN_MEMORY when the system does not say.
 constexpr size_t UNKNOWN_MEMORY = SIZE_MAX;
 size_t availableMemory();
-// Gives the memory of the whole pages in the range back to the system.
+// Gives the memory of the whole pages in the range back to the system
+// (or keeps it, where the system takes none back).
 void releaseMemory(void* start, size_t bytes);
+// Whether an area may be far larger than what is used of it, the untouched
+// part costing nothing: then the heap's arrays have room for its largest
+// size from the start and never move.
+bool areasReserve();
+
+// Finding references into the heap arrays held across an allocation: in
+// the large profile's build that collects at every allocation, with
+// TARN_HEAP_MOVES set in the environment, areas reserve nothing, as in the
+// web page, so the heap grows by moving, and it moves at every collection
+// too, leaving the arrays it left unreadable (makeInaccessible) until the
+// next move.  Everywhere else the heap never moves but to grow in the page.
+#if defined(TARN_GC_EVERY_ALLOC) && defined(TARN_LARGE)
+bool heapMovesAtEveryCollection();
+#else
+constexpr bool heapMovesAtEveryCollection() { return false; }
+#endif
+void makeInaccessible(void* start, size_t bytes);
 
 // ---------------------------------------------------------------- per-file steps
 
@@ -214,6 +242,9 @@ int growHeap(int pairs);
 // (all of them garbage, off the free list by now), and the memory they
 // took.
 void shrinkHeap(int pairs);
+// The heap's arrays move to blocks with room for `room` pairs, every pair
+// keeping its number (cells.cpp); false when the memory is not there.
+bool moveHeap(int room);
 
 void installTexts();
 void resetTexts();
@@ -240,6 +271,10 @@ void killDictionariesFrom(Inst firstDead);
 void pruneTablesAfterRollBack();
 
 void installCollector();
+// The mark bits and the mark stack for a heap of up to `room` pairs, in
+// place of the old ones (whose contents are not kept); false, with the old
+// ones kept, when the memory is not there.
+bool fitCollectorToHeap(int room);
 void resetCollector();
 void markStorageRoots();  // the MARK step: every root storage owns
 

@@ -1,10 +1,12 @@
 // Memory for the areas of the large profile: anonymous mappings without a
-// reservation, and what the machine still has to give.
+// reservation, and what the machine still has to give.  (The web page has
+// its own, memory_web.cpp.)
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "storage/internal.h"
@@ -33,6 +35,19 @@ void releaseMemory(void* start, size_t bytes) {
     uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
     uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
+bool areasReserve() { return !heapMovesAtEveryCollection(); }
+
+#if defined(TARN_GC_EVERY_ALLOC) && defined(TARN_LARGE)
+bool heapMovesAtEveryCollection() {
+    static const bool moves = std::getenv("TARN_HEAP_MOVES") != nullptr;
+    return moves;
+}
+#endif
+
+void makeInaccessible(void* start, size_t bytes) {
+    if (start != nullptr) mprotect(start, bytes, PROT_NONE);
 }
 
 // MemAvailable of /proc/meminfo: what can be used without swapping,

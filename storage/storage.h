@@ -111,22 +111,54 @@ enum : Cell {
 constexpr Cell LAST_TAG = 100;
 constexpr Cell FIRST_TRACED_TAG = 20;
 
-// Capacities of the bands and tables, per profile.  The heap sizes are in
-// pairs: in the standard profile the heap has its size (-h) from the start;
-// in the large profile -h is the largest size the heap may grow to, and a
-// session starts with INITIAL_HEAP_SIZE pairs (or -h when that is less).
+// Capacities of the bands and tables, and the sizes of the stores, the
+// evaluation stack and flat resource space, per profile.  The heap sizes
+// are in pairs: in the standard profile the heap has its size (-h) from the
+// start; in the large profile -h is the largest size the heap may grow to,
+// and a session starts with INITIAL_HEAP_SIZE pairs (or -h when that is
+// less).
 #ifdef TARN_LARGE
 using IntValue = int32_t;               // the value of an Int
 constexpr int MAX_CELL = INT32_MAX;     // the top of the small-integer band
 constexpr int SMALL_INT_ZERO = 1 << 30; // the cell of small integer 0
 constexpr int OFFSET_CAPACITY = 1 << 16;
+constexpr int DICT_SELECTOR_CAPACITY = 1 << 16;
+#ifdef __EMSCRIPTEN__
+// THE LARGE PROFILE IN THE WEB PAGE.  WebAssembly's memory has no pages
+// that cost nothing until they are touched: an area takes (and zeroes) all
+// of its memory when it is allocated, and the whole of it is at most
+// 4 GiB.  So the page's tables, stores, evaluation stack and flat space
+// have fixed capacities that take some 75 MB in all, far beyond what a
+// program written in a page needs (the prelude takes a few thousand names,
+// a hundred thousand bytes of text and of code), and they never move, so
+// that references into them stay valid.  Only the heap grows as a program
+// needs (cells.cpp); the rest of the memory the browser gives is its room.
+// The evaluation stack is as deep as the machine stack allows the
+// evaluator to nest (driver/profile_web.cpp).
+constexpr int MODULE_CAPACITY = 1 << 12;
+constexpr int TYCON_CAPACITY = 1 << 16;
+constexpr int NAME_CAPACITY = 1 << 18;            // 10 MB
+constexpr int INSTANCE_CAPACITY = 1 << 16;
+constexpr int CLASS_CAPACITY = 1 << 12;
+constexpr int SCRIPT_MARK_CAPACITY = 1 << 12;
+constexpr int TEXT_STORE_SIZE = 1 << 22;          // 20 MB with its hash chains
+constexpr int FIXITY_CAPACITY = 1 << 12;
+constexpr int32_t CODE_STORE_SIZE = 1 << 22;      // 16 MB
+constexpr int STACK_SIZE = 1 << 20;               // 4 MB
+constexpr int FLAT_SPACE_SIZE = 1 << 21;          // 16 MB, both spaces
+#else
 constexpr int MODULE_CAPACITY = 1 << 16;
 constexpr int TYCON_CAPACITY = 1 << 20;
 constexpr int NAME_CAPACITY = 1 << 24;
-constexpr int DICT_SELECTOR_CAPACITY = 1 << 16;
 constexpr int INSTANCE_CAPACITY = 1 << 20;
 constexpr int CLASS_CAPACITY = 1 << 16;
 constexpr int SCRIPT_MARK_CAPACITY = 1 << 16;
+constexpr int TEXT_STORE_SIZE = 1 << 28;
+constexpr int FIXITY_CAPACITY = 1 << 16;
+constexpr int32_t CODE_STORE_SIZE = 1 << 28;
+constexpr int STACK_SIZE = 1 << 23;
+constexpr int FLAT_SPACE_SIZE = 1 << 26;
+#endif
 constexpr int DEFAULT_HEAP_SIZE = 1 << 27;  // 1 GiB of pairs at most, by default
 constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = INT32_MAX;     // every negative cell but the lowest
@@ -149,6 +181,11 @@ constexpr int DICT_SELECTOR_CAPACITY = 100;
 constexpr int INSTANCE_CAPACITY = 200;
 constexpr int CLASS_CAPACITY = 30;
 constexpr int SCRIPT_MARK_CAPACITY = 64;
+constexpr int TEXT_STORE_SIZE = 12000;
+constexpr int FIXITY_CAPACITY = 100;
+constexpr int32_t CODE_STORE_SIZE = 28000;
+constexpr int STACK_SIZE = 1800;
+constexpr int FLAT_SPACE_SIZE = 1000;
 constexpr int DEFAULT_HEAP_SIZE = 28000;
 constexpr int MIN_HEAP_SIZE = 7500;
 constexpr int MAX_HEAP_SIZE = 32765;
@@ -173,7 +210,9 @@ constexpr int MAX_TUPLE_ARITY = OFFSET_BASE - 1 - TUPLE_BASE;    // 99: cell 300
 constexpr int MAX_OFFSET = MODULE_BASE - 1 - OFFSET_BASE;        // 1023
 static_assert(MODULE_BASE == 1325 || LARGE_PROFILE);
 static_assert(SMALL_INT_BASE == 3035 || LARGE_PROFILE);
+#ifndef __EMSCRIPTEN__
 static_assert(SMALL_INT_BASE == 19137069 || !LARGE_PROFILE);  // the table at the top
+#endif
 
 // ---------------------------------------------------------------- areas
 //
@@ -397,9 +436,9 @@ Cell applyToArgs(Cell f, Cell args);
 
 // ---------------------------------------------------------------- text store
 
-constexpr int TEXT_STORE_SIZE = LARGE_PROFILE ? 1 << 28 : 12000;
+// TEXT_STORE_SIZE bytes and FIXITY_CAPACITY fixities (with the capacities
+// above).
 constexpr Text FIRST_GENERATED_VAR = TEXT_STORE_SIZE;
-constexpr int FIXITY_CAPACITY = LARGE_PROFILE ? 1 << 16 : 100;
 
 // Fixity syntax: associativity bits plus precedence.
 constexpr int LEFT_ASS = 1024;
@@ -567,14 +606,14 @@ void registerPrimModule(PrimModule* m);
 PrimModule* primModules();  // registration order
 void bindPrimitive(int line, Name n, const char* primName, Cell type);
 
-// Code store counter (the words themselves belong to the machine).
-constexpr int32_t CODE_STORE_SIZE = LARGE_PROFILE ? 1 << 28 : 28000;
+// Code store counter (the words themselves belong to the machine, which
+// has CODE_STORE_SIZE of them).
 int32_t& codeStoreTop();
 
-// Evaluation stack: 1800 cells (2^23 in the large profile), sp == -1 when
-// empty.  A push is refused once sp is above STACK_LIMIT.  The standard
-// stack is a fixed array; the large one is an area mapped at INSTALL.
-constexpr int STACK_SIZE = LARGE_PROFILE ? 1 << 23 : 1800;
+// Evaluation stack: STACK_SIZE cells (1800, 2^23 in the large profile),
+// sp == -1 when empty.  A push is refused once sp is above STACK_LIMIT.
+// The standard stack is a fixed array; the large one is an area mapped at
+// INSTALL.
 constexpr int STACK_LIMIT = STACK_SIZE - 2;
 namespace detail {
 #ifdef TARN_LARGE
@@ -589,8 +628,7 @@ inline int& stackPointer() { return detail::sp; }
 
 // ---------------------------------------------------------------- collector
 
-constexpr int FLAT_SPACE_SIZE = LARGE_PROFILE ? 1 << 26 : 1000;
-
+// Flat resource space: two spaces of FLAT_SPACE_SIZE words each.
 void collectGarbage();
 // A routine that gives up cells which can be computed again (the cached
 // values of constant applicative forms) and answers whether it gave up

@@ -416,9 +416,14 @@ bool isClosedValue(Cell e) {
 // becomes that value itself in the list of implementations: the dictionary
 // slot holds it, and no Name or code is spent on it.  Otherwise the alias
 // gets its implementation Name here, owned by (owner, member) like any other.
-void typeMember(const char* where, Name member, Cell& impl, Cell owner, Cell context, int firstSlot, Cell kinds,
+//
+// The implementation is the fst of the list cell `slot`, which is written
+// through the pair and not through a reference taken before: typing
+// allocates, and the heap may move to a bigger block meanwhile.
+void typeMember(const char* where, Name member, Cell slot, Cell owner, Cell context, int firstSlot, Cell kinds,
                 Cell headType) {
     State& s = state();
+    Cell impl = fst(slot);
     emptySubstitution();
     innermostDeclared() = NIL;
     innermostOccurrences() = NO_RECORDING;
@@ -477,13 +482,14 @@ void typeMember(const char* where, Name member, Cell& impl, Cell owner, Cell con
     if (alias) {
         Cell value = shortCutSelections(rhsExpression(snd(fst(alternatives))));
         if (s.evidenceList == NIL && fst(fst(alternatives)) == NIL && isClosedValue(value)) {
-            impl = value;
+            fst(slot) = value;
             return;
         }
         Name n = addName(newVarText(), makePair(owner, member));
         name(n).line = storedLine(line);
         name(n).defn = alternatives;
         impl = n;
+        fst(slot) = n;
     }
     memberEvidence(impl) = s.evidenceList;
     s.typedMembers = cons(impl, s.typedMembers);
@@ -507,7 +513,7 @@ void typeInstanceMembers(Inst in) {
     Cell members = cclass(k).members;
     for (Cell is = inst(in).implements; isPair(is) && isPair(members); is = snd(is), members = snd(members))
         if (fst(is) != NIL)
-            typeMember("instance member binding", fst(members), fst(is), in, inst(in).specifics, firstContextSlot(k),
+            typeMember("instance member binding", fst(members), is, in, inst(in).specifics, firstContextSlot(k),
                        kinds, headType);
 }
 
@@ -517,7 +523,7 @@ void typeClassDefaults(Class k) {
     Cell members = cclass(k).members;
     for (Cell ds = cclass(k).defaults; isPair(ds) && isPair(members); ds = snd(ds), members = snd(members))
         if (fst(ds) != NIL)
-            typeMember("default member binding", fst(members), fst(ds), k, context, 0, kinds, makeOffset(0));
+            typeMember("default member binding", fst(members), ds, k, context, 0, kinds, makeOffset(0));
 }
 
 // A restricted synonym is transparent only to the groups that define the

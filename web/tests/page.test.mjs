@@ -313,6 +313,32 @@ test('the profile switch starts the interpreter again in the other profile', TIM
   await context.close();
 });
 
+test('the large profile has its Int, its Double, a heap that grows, and stops deep recursion', { timeout: 120000 }, async () => {
+  const { page, context, problems } = await openPage(site);
+  await page.selectOption('#profile', 'large');
+  await page.evaluate(() => window.tarn.ready);
+  await idle(page);
+  const cases = [
+    ['maxBound :: Int', ['2147483647']],
+    ['sqrt 2 :: Double', ['1.4142135623730951']],
+    ['length [1..100000]', ['100000']],
+    // Some 36 MB of pairs live at once, far beyond the heap it starts with.
+    ['let xs = [1..3000000] :: [Int] in length xs + last xs', ['6000000']],
+    // Recursion deeper than the worker's stack allows, through compiled
+    // code and through a primitive, and the session goes on.
+    ['let f :: Int -> Int; f n = 1 + f (n - 1) in f 0', ['', 'ERROR: Control stack overflow']],
+    ['foldr (+) 0 [1..1000000]', ['', 'ERROR: Control stack overflow']],
+    ['"still here"', ['"still here"']],
+  ];
+  for (const [line, output] of cases) {
+    await typeInConsole(page, `${line}\n`);
+    assert.deepEqual(await lastLines(page, output.length + 2), [`Prelude> ${line}`, ...output, 'Prelude>'], line);
+  }
+  assert.equal(await page.textContent('#status'), 'Ready');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test(':quit ends the interpreter, and Enter starts it again', TIMEOUT, async () => {
   const { page, context } = await openPage(site);
   await page.click('#console');
