@@ -22,7 +22,7 @@ void imageHeap() {
     // The large heap may have grown while the prelude was loaded: the
     // restored one takes the same size within the room reserved for it.
     int size = heap.size;
-    imageCount("heap.size", size, 1, heap.reserved);
+    imageCount("heap.size", size, 1, heap.room);
     heap.size = size;
     imageElements("heap.fst", fstBase - size, size);
     imageElements("heap.snd", sndBase - size, size);
