@@ -1155,23 +1155,19 @@ null :: [a] -> Bool
 null [] = True
 null _  = False
 
--- The count is kept evaluated, so that a long list leaves no chain of
--- suspended additions that only a deeper stack than the machine's could
--- evaluate.
+-- Both walk the list in a primitive loop, which keeps the count evaluated
+-- and takes one reduction for a long stretch of the list.
 length :: [a] -> Int
 length xs = primLength 0 xs
 
--- primLength :: Int -> [a] -> Int
-primLength n []       = n
-primLength n (_ : xs) = let n' = primPlusInt n 1 in primSeq n' (primLength n' xs)
+primitive primLength :: Int -> [a] -> Int
 
 (!!) :: [a] -> Int -> a
 [] !! _ = primIndexError
 xs !! n = if primIsLT (primCmpInt n 0) then primIndexError else primIndex xs n
 
--- primIndex :: [a] -> Int -> a
-primIndex (x : xs) n = if primEqInt n 0 then x else primIndex xs (primMinusInt n 1)
-primIndex []       _ = primIndexError
+-- primIndex xs n is primIndexError when xs has n elements or fewer.
+primitive primIndex :: [a] -> Int -> a
 
 -- primIndexError :: a
 primIndexError = error "Prelude.!!: index too large or negative"

@@ -88,6 +88,7 @@ constexpr PredefinedName PREDEFINED[] = {
     {"lex", &InternalNames::lex},
     {"rangeSize", &InternalNames::rangeSize},
     {"primCompAux", &InternalNames::primCompAux},
+    {"primIndexError", &InternalNames::indexError},
     {"primPmInt", &InternalNames::primPmInt},
     {"primPmInteger", &InternalNames::primPmInteger},
     {"primPmFlt", &InternalNames::primPmFlt},
@@ -138,11 +139,16 @@ void install() {
 
 InternalNames& mutableNames() { return internalNames; }
 
-void notAvailable(int base) {
+Name redexFunction(int base) {
     Cell head = stackAt(base);
     // The redex's spine may pass through indirections left by earlier
     // reductions: follow both kinds of link down to the head.
     while (isPair(head)) head = fst(head) == INDIRECT ? snd(head) : fst(head);
+    return head;
+}
+
+void notAvailable(int base) {
+    Cell head = redexFunction(base);
     const char* text = isName(head) ? textString(name(head).text) : "?";
     driver::errorMessage(0, "Primitive \"%s\" is not available in this version of Tarn", text);
 }

@@ -1,6 +1,6 @@
 // Control primitives (match failure and fall-through, field selection,
-// conditionals, strictness, tracing, member dictionaries) and the
-// primitives behind derived instances, which work on constructor numbers
+// conditionals, strictness, tracing, member dictionaries), the list walks
+// of length and (!!), and the primitives behind derived instances, which work on constructor numbers
 // through the machine's constructor tables.
 #include "console/console.h"
 #include "prims/results.h"
@@ -209,6 +209,76 @@ void enumFromThen(int base) {
     redexCons(base, x, rest);
 }
 
+// ---------------------------------------------------------------- list walks
+
+// length and (!!) walk their list here rather than by a few reductions a
+// step.  Each tail is evaluated by eval, as the prelude's own recursion
+// would evaluate it.  The redex keeps the start of the list until it is
+// overwritten, so after WALK_CHUNK steps it becomes the call for the rest
+// of the walk and the evaluator reduces that: no more of a long list than
+// one chunk stays alive because of the walk.
+constexpr int WALK_CHUNK = 1024;
+
+// Evaluates the list in the slot.  A cons leaves its tail in the slot and
+// its head on top of the stack, and the answer is true; [] leaves the stack
+// as it was.
+bool walkStep(int slot) {
+    const int mark = stackPointer();
+    eval(stackAt(slot));
+    if (resultHead != types::builtins().nameCons) return false;
+    // The head is on top, the tail below it.
+    stackAt(slot) = stackAt(mark + 1);
+    stackAt(mark + 1) = stackAt(mark + 2);
+    machine::pop();
+    return true;
+}
+
+// The redex becomes the call of its own function on the list in the slot
+// and the Int on top of the stack, in the primitive's order of arguments.
+void continueWalk(int base, int listSlot, bool listFirst) {
+    Cell partial = ap(redexFunction(base), listFirst ? stackAt(listSlot) : machine::top());
+    overwriteRedexAp(base, partial, listFirst ? machine::top() : stackAt(listSlot));
+}
+
+// primLength n xs: n plus the length of xs, wrapping as Int addition does.
+void listLength(int base) {
+    const int listSlot = base + 1;  // argument 2 of 2
+    eval(argument(base, 2, 1));
+    IntValue count = static_cast<IntValue>(machine::resultInt);
+    for (int step = 0; step < WALK_CHUNK; ++step) {
+        if (!walkStep(listSlot)) {
+            overwriteRedex(base, makeInt(count));
+            return;
+        }
+        machine::pop();
+        count = static_cast<IntValue>(count + 1);
+    }
+    machine::push(makeInt(count));
+    continueWalk(base, listSlot, false);
+}
+
+// primIndex xs n: element n of xs for n >= 0 (the caller has checked the
+// sign), or primIndexError when the list is shorter.
+void listIndex(int base) {
+    const int listSlot = base + 2;  // argument 1 of 2
+    eval(argument(base, 2, 2));
+    IntValue n = static_cast<IntValue>(machine::resultInt);
+    for (int step = 0; step < WALK_CHUNK; ++step) {
+        if (!walkStep(listSlot)) {
+            overwriteRedex(base, names().indexError);
+            return;
+        }
+        if (n == 0) {
+            overwriteRedex(base, machine::top());
+            return;
+        }
+        machine::pop();
+        --n;
+    }
+    machine::push(makeInt(n));
+    continueWalk(base, listSlot, true);
+}
+
 const PrimEntry TABLE[] = {
     {"fatbar", 2, fatbar},
     {"fail", 0, failPrimitive},
@@ -232,6 +302,8 @@ const PrimEntry TABLE[] = {
     {"enFrom", 1, enumFrom},
     {"enFrTh", 2, enumFromThen},
     {"enFrTo", 2, enumFromTo},
+    {"primLength", 2, listLength},
+    {"primIndex", 2, listIndex},
     {nullptr, 0, nullptr},
 };
 

@@ -26,6 +26,9 @@ PrimModule& stateModule();
 // The routine of a row whose family is not part of this version: reports
 // the primitive, named by the Name it was called through, as not available.
 void notAvailable(int base);
+// The Name at the head of the frame's redex (or the cell there when the
+// head is not a Name).
+storage::Name redexFunction(int base);
 
 // Evaluates the state token in the frame slot (state.cpp): the tokens of
 // the thread before it first, oldest first, so that a long thread does not
