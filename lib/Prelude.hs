@@ -784,16 +784,16 @@ primCharFromThenTo c d e = map primIntToChar (primIntFromThenTo (primCharToInt c
 
 -- ------------------------------------------------------------ lists, unit, others
 
+-- Both walk the two lists in a primitive loop, which applies Int's and
+-- Char's relations to the elements itself and calls any other.
 instance Eq a => Eq [a] where
-    []       == []       = True
-    (x : xs) == (y : ys) = if x == y then xs == ys else False
-    _        == _        = False
+    xs == ys = primEqList (==) xs ys
 
 instance Ord a => Ord [a] where
-    compare []       []       = EQ
-    compare []       _        = LT
-    compare _        []       = GT
-    compare (x : xs) (y : ys) = primOrdCase LT (compare xs ys) GT (compare x y)
+    compare xs ys = primCompareList compare xs ys
+
+primitive primEqList :: (a -> a -> Bool) -> [a] -> [a] -> Bool
+primitive primCompareList :: (a -> a -> Ordering) -> [a] -> [a] -> Ordering
 
 instance Show a => Show [a] where
     showsPrec _ = showList

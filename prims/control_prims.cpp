@@ -1,6 +1,6 @@
 // Control primitives (match failure and fall-through, field selection,
 // conditionals, strictness, tracing, member dictionaries), the list walks
-// of length and (!!), and the primitives behind derived instances, which work on constructor numbers
+// of length, (!!) and the lists' (==) and compare, and the primitives behind derived instances, which work on constructor numbers
 // through the machine's constructor tables.
 #include "console/console.h"
 #include "prims/results.h"
@@ -279,6 +279,73 @@ void listIndex(int base) {
     continueWalk(base, listSlot, true);
 }
 
+// The sign of the element relation applied to the heads x and y: for an
+// equality 0 when they are equal and 1 when not, for a comparison -1, 0 or
+// 1 as compare answers LT, EQ or GT.  Int's and Char's relations are
+// applied in place, evaluating x and then y as they would; any other is
+// called on the two.
+int elementSign(ElementRelation known, int relationSlot, int xSlot, int ySlot) {
+    const types::Builtins& b = types::builtins();
+    switch (known) {
+    case ElementRelation::intEquality:
+    case ElementRelation::intComparison: {
+        eval(stackAt(xSlot));
+        const int x = machine::resultInt;
+        eval(stackAt(ySlot));
+        const int y = machine::resultInt;
+        return known == ElementRelation::intEquality ? x != y : (x > y) - (x < y);
+    }
+    case ElementRelation::charEquality:
+    case ElementRelation::charComparison: {
+        const int x = charCode(evaluatedHead(stackAt(xSlot)));
+        const int y = charCode(evaluatedHead(stackAt(ySlot)));
+        return known == ElementRelation::charEquality ? x != y : (x > y) - (x < y);
+    }
+    case ElementRelation::other: break;
+    }
+    Cell partial = ap(stackAt(relationSlot), stackAt(xSlot));
+    machine::push(partial);
+    Cell applied = ap(machine::top(), stackAt(ySlot));
+    machine::top() = applied;
+    Name answer = evaluatedHead(applied);
+    return answer == b.nameTrue || answer == b.nameEQ ? 0 : answer == b.nameLT ? -1 : 1;
+}
+
+// primEqList eq xs ys and primCompareList cmp xs ys: the lists' (==) and
+// compare for the elements' relation, both lists evaluated cell by cell,
+// xs before ys, and a pair of heads compared before the tails.
+void listRelation(int base, bool ordering) {
+    const int relationSlot = base + 3, xsSlot = base + 2, ysSlot = base + 1;
+    const Name cons = types::builtins().nameCons;
+    const Name relation = evaluatedHead(stackAt(relationSlot));
+    const ElementRelation known =
+        machine::resultArgCount == 0 ? elementRelation(relation) : ElementRelation::other;
+    stackPointer() = base + 3;
+    for (int step = 0; step < WALK_CHUNK; ++step) {
+        const int mark = stackPointer();
+        const bool xCons = evaluatedHead(stackAt(xsSlot)) == cons;
+        const bool yCons = evaluatedHead(stackAt(ysSlot)) == cons;
+        // x's head and tail lie at mark + 2 and mark + 1, y's above them.
+        const int yMark = xCons ? mark + 2 : mark;
+        int sign = xCons == yCons ? 0 : xCons ? 1 : -1;
+        if (xCons && yCons) sign = elementSign(known, relationSlot, mark + 2, yMark + 2);
+        if (sign != 0 || !xCons || !yCons) {
+            overwriteRedex(base, ordering ? orderingValue(sign) : boolValue(sign == 0));
+            return;
+        }
+        stackAt(xsSlot) = stackAt(mark + 1);
+        stackAt(ysSlot) = stackAt(yMark + 1);
+        stackPointer() = mark;
+    }
+    Cell partial = ap(redexFunction(base), stackAt(relationSlot));
+    machine::push(partial);
+    Cell applied = ap(machine::top(), stackAt(xsSlot));
+    overwriteRedexAp(base, applied, stackAt(ysSlot));
+}
+
+void listEqual(int base) { listRelation(base, false); }
+void listCompare(int base) { listRelation(base, true); }
+
 const PrimEntry TABLE[] = {
     {"fatbar", 2, fatbar},
     {"fail", 0, failPrimitive},
@@ -304,6 +371,8 @@ const PrimEntry TABLE[] = {
     {"enFrTo", 2, enumFromTo},
     {"primLength", 2, listLength},
     {"primIndex", 2, listIndex},
+    {"primEqList", 3, listEqual},
+    {"primCompareList", 3, listCompare},
     {nullptr, 0, nullptr},
 };
 

@@ -452,4 +452,14 @@ PrimModule module_ = {nullptr, TABLE, nullptr};
 
 PrimModule& numericModule() { return module_; }
 
+ElementRelation elementRelation(Cell f) {
+    if (!isName(f)) return ElementRelation::other;
+    Prim routine = name(f).primDef;
+    return routine == eqInt     ? ElementRelation::intEquality
+           : routine == cmpInt  ? ElementRelation::intComparison
+           : routine == eqChar  ? ElementRelation::charEquality
+           : routine == cmpChar ? ElementRelation::charComparison
+                                : ElementRelation::other;
+}
+
 }  // namespace prims::detail

@@ -45,6 +45,12 @@ constexpr bool atOrAbove(int c) { return c >= 0; }
     {"primMaxOf" T, 2, choice<atOrAbove>}, \
     {"primMinOf" T, 2, choice<atOrBelow>}
 
+// What a list walk knows of the relation it applies to elements: Int's or
+// Char's (==) or compare, which it may apply in place without a reduction,
+// or any other function, which it calls.  f is an evaluated function value.
+enum class ElementRelation { other, intEquality, intComparison, charEquality, charComparison };
+ElementRelation elementRelation(storage::Cell f);
+
 // The redex becomes the pair of the two cells on top of the stack (the
 // first component below the second).
 inline void redexPairOfTop(int base) {
