@@ -1301,10 +1301,12 @@ any p (x : xs) = if p x then True else any p xs
 all p []       = True
 all p (x : xs) = if p x then all p xs else False
 
+-- elem walks the list in a primitive loop, as the lists' (==) does.
 elem, notElem :: Eq a => a -> [a] -> Bool
-elem x []       = False
-elem x (y : ys) = if y == x then True else elem x ys
-notElem x ys    = if elem x ys then False else True
+elem x ys    = primElem (==) x ys
+notElem x ys = if elem x ys then False else True
+
+primitive primElem :: (a -> a -> Bool) -> a -> [a] -> Bool
 
 lookup :: Eq a => a -> [(a, b)] -> Maybe b
 lookup k []              = Nothing

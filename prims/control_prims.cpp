@@ -1,6 +1,6 @@
 // Control primitives (match failure and fall-through, field selection,
 // conditionals, strictness, tracing, member dictionaries), the list walks
-// of length, (!!) and the lists' (==) and compare, and the primitives behind derived instances, which work on constructor numbers
+// of length, (!!), elem and the lists' (==) and compare, and the primitives behind derived instances, which work on constructor numbers
 // through the machine's constructor tables.
 #include "console/console.h"
 #include "prims/results.h"
@@ -311,16 +311,32 @@ int elementSign(ElementRelation known, int relationSlot, int xSlot, int ySlot) {
     return answer == b.nameTrue || answer == b.nameEQ ? 0 : answer == b.nameLT ? -1 : 1;
 }
 
+// The relation in the first of the frame's three slots, evaluated, and
+// what the walk knows of it; the stack is left as on entry.
+ElementRelation knownRelation(int base) {
+    const Name relation = evaluatedHead(stackAt(base + 3));
+    const ElementRelation known =
+        machine::resultArgCount == 0 ? elementRelation(relation) : ElementRelation::other;
+    stackPointer() = base + 3;
+    return known;
+}
+
+// The redex of a walk of arity 3 becomes its call for the rest of the walk,
+// with the arguments now in its slots.
+void continueRelationWalk(int base) {
+    Cell partial = ap(redexFunction(base), stackAt(base + 3));
+    machine::push(partial);
+    Cell applied = ap(machine::top(), stackAt(base + 2));
+    overwriteRedexAp(base, applied, stackAt(base + 1));
+}
+
 // primEqList eq xs ys and primCompareList cmp xs ys: the lists' (==) and
 // compare for the elements' relation, both lists evaluated cell by cell,
 // xs before ys, and a pair of heads compared before the tails.
 void listRelation(int base, bool ordering) {
     const int relationSlot = base + 3, xsSlot = base + 2, ysSlot = base + 1;
     const Name cons = types::builtins().nameCons;
-    const Name relation = evaluatedHead(stackAt(relationSlot));
-    const ElementRelation known =
-        machine::resultArgCount == 0 ? elementRelation(relation) : ElementRelation::other;
-    stackPointer() = base + 3;
+    const ElementRelation known = knownRelation(base);
     for (int step = 0; step < WALK_CHUNK; ++step) {
         const int mark = stackPointer();
         const bool xCons = evaluatedHead(stackAt(xsSlot)) == cons;
@@ -337,10 +353,27 @@ void listRelation(int base, bool ordering) {
         stackAt(ysSlot) = stackAt(yMark + 1);
         stackPointer() = mark;
     }
-    Cell partial = ap(redexFunction(base), stackAt(relationSlot));
-    machine::push(partial);
-    Cell applied = ap(machine::top(), stackAt(xsSlot));
-    overwriteRedexAp(base, applied, stackAt(ysSlot));
+    continueRelationWalk(base);
+}
+
+// primElem eq x ys: whether some y of ys has y `eq` x, the list evaluated
+// up to the first such y.
+void listElem(int base) {
+    const int relationSlot = base + 3, xSlot = base + 2, ysSlot = base + 1;
+    const ElementRelation known = knownRelation(base);
+    for (int step = 0; step < WALK_CHUNK; ++step) {
+        const int mark = stackPointer();
+        if (!walkStep(ysSlot)) {
+            overwriteRedex(base, boolValue(false));
+            return;
+        }
+        if (elementSign(known, relationSlot, mark + 1, xSlot) == 0) {
+            overwriteRedex(base, boolValue(true));
+            return;
+        }
+        stackPointer() = mark;
+    }
+    continueRelationWalk(base);
 }
 
 void listEqual(int base) { listRelation(base, false); }
@@ -373,6 +406,7 @@ const PrimEntry TABLE[] = {
     {"primIndex", 2, listIndex},
     {"primEqList", 3, listEqual},
     {"primCompareList", 3, listCompare},
+    {"primElem", 3, listElem},
     {nullptr, 0, nullptr},
 };
 
