@@ -1,6 +1,7 @@
 // Control primitives (match failure and fall-through, field selection,
 // conditionals, strictness, tracing, member dictionaries), the list walks
-// of length, (!!), elem and the lists' (==) and compare, and the primitives behind derived instances, which work on constructor numbers
+// of length, (!!), elem and the lists' (==) and compare, and the
+// primitives behind derived instances, which work on constructor numbers
 // through the machine's constructor tables.
 #include "console/console.h"
 #include "prims/results.h"
@@ -211,10 +212,10 @@ void enumFromThen(int base) {
 
 // ---------------------------------------------------------------- list walks
 
-// length and (!!) walk their list here rather than by a few reductions a
-// step.  Each tail is evaluated by eval, as the prelude's own recursion
-// would evaluate it.  The redex keeps the start of the list until it is
-// overwritten, so after WALK_CHUNK steps it becomes the call for the rest
+// length, (!!), elem and the lists' (==) and compare walk their lists here
+// rather than by a few reductions a step.  Each tail is evaluated by eval,
+// as the prelude's own recursion would evaluate it.  The redex keeps the
+// start of the list until it is overwritten, so after WALK_CHUNK steps it becomes the call for the rest
 // of the walk and the evaluator reduces that: no more of a long list than
 // one chunk stays alive because of the walk.
 constexpr int WALK_CHUNK = 1024;

@@ -67,8 +67,9 @@ struct InternalNames {
         undefined = storage::NIL, compose = storage::NIL, append = storage::NIL,
         showField = storage::NIL, showParen = storage::NIL, readField = storage::NIL,
         readParen = storage::NIL, lex = storage::NIL, rangeSize = storage::NIL,
-        primCompAux = storage::NIL, indexError = storage::NIL, primPmInt = storage::NIL, primPmInteger = storage::NIL,
-        primPmFlt = storage::NIL, primPmNpk = storage::NIL, primPmSub = storage::NIL,
+        primCompAux = storage::NIL, indexError = storage::NIL,  // primIndexError
+        primPmInt = storage::NIL, primPmInteger = storage::NIL, primPmFlt = storage::NIL,
+        primPmNpk = storage::NIL, primPmSub = storage::NIL,
         tarnIORun = storage::NIL, tarnPutStr = storage::NIL;
 };
 const InternalNames& names();
