@@ -197,10 +197,17 @@ void resetHeap() {
     heap.floatRoot = NIL;
 }
 
+// The allocation roots are the pair about to be made, so they are marked
+// as its fields would be: after a tag below FIRST_TRACED_TAG other than
+// INDIRECT the second is data (an Int's value, a text offset), which may
+// look like a pair, and marking it could collapse that pair's indirection
+// into the value.
 void markHeapRoots() {
     HeapState& heap = state().heap;
-    heap.allocRoots[0] = markLive(heap.allocRoots[0]);
-    heap.allocRoots[1] = markLive(heap.allocRoots[1]);
+    Cell first = heap.allocRoots[0];
+    bool dataFollows = isTag(first) && first != INDIRECT && first < FIRST_TRACED_TAG;
+    heap.allocRoots[0] = markLive(first);
+    if (!dataFollows) heap.allocRoots[1] = markLive(heap.allocRoots[1]);
     heap.floatRoot = markLive(heap.floatRoot);
 }
 

@@ -61,6 +61,26 @@ TEST_F(storageCollector, AllocationArgumentsSurviveTheCollectionTheyTrigger) {
     EXPECT_EQ(intValue(snd(c)), 20002);
 }
 
+// A boxed Int's value is data, not a cell, even while it waits in the
+// allocation roots: a value that is the number of a live indirection must
+// not be replaced by the indirection's target.
+TEST_F(storageCollector, AnIntValueThatLooksLikeAnIndirectionSurvivesItsAllocation) {
+    reinstall(DEFAULT_HEAP_SIZE);  // pairs numbered beyond the immediate Ints
+    setStackScan(false);
+    Cell target = makeInt(20003);
+    push(target);
+    Cell indirection = NIL;
+    for (int i = 0; i < DEFAULT_HEAP_SIZE && indirection >= MIN_SMALL_INT; ++i) indirection = makePair(INDIRECT, target);
+    ASSERT_LT(indirection, MIN_SMALL_INT);
+    push(indirection);
+    if (!stress()) churn(freeCount());  // now the box's allocation collects
+    int before = collectionCount();
+    Cell box = makeInt(indirection);
+    EXPECT_EQ(collectionCount(), before + 1);
+    EXPECT_EQ(intValue(box), indirection);
+    EXPECT_EQ(intValue(target), 20003);
+}
+
 TEST_F(storageCollector, UnreachableCellsAreFreed) {
     int freeBefore = freeCount();
     push(boxedList(50));
