@@ -126,7 +126,9 @@ bool writeImageFile(const std::string& path) {
 
 bool readImageFile(const std::string& path, const std::string& key) {
     image = ImageState{};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: something other than a file in the image's place
+    // (a FIFO with no writer) is passed over instead of waited for.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
     size_t header = sizeof MAGIC + sizeof(uint64_t) + key.size();

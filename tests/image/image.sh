@@ -169,6 +169,11 @@ done
 : > "$tmp/file"
 expect "a cache where nothing can be written" "$tmp/file/cache"
 
+# A FIFO in the image's place is passed over, not waited for.
+mkdir -p "$tmp/fifo/tarn"
+mkfifo "$tmp/fifo/tarn/$(basename "$img")"
+expect "a FIFO in the image's place" "$tmp/fifo"
+
 # Two starts at once with no image: both work, and the image left is good.
 both=$tmp/both
 session "$both" > one.out &
