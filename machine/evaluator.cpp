@@ -517,7 +517,6 @@ void runBlock(int32_t address, int base) {
         Cell redex = st[base];
         fstOf[redex] = INDIRECT;
         sndOf[redex] = value;
-        sp = s;
         return;
     }
 
