@@ -205,7 +205,7 @@ void resetHeap() {
 void markHeapRoots() {
     HeapState& heap = state().heap;
     Cell first = heap.allocRoots[0];
-    bool dataFollows = isTag(first) && first != INDIRECT && first < FIRST_TRACED_TAG;
+    bool dataFollows = first != INDIRECT && isDataTag(first);
     heap.allocRoots[0] = markLive(first);
     if (!dataFollows) heap.allocRoots[1] = markLive(heap.allocRoots[1]);
     heap.floatRoot = markLive(heap.floatRoot);

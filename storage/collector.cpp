@@ -48,6 +48,7 @@
 
 namespace storage {
 
+using detail::isDataTag;
 using detail::isHeapPair;
 using detail::state;
 
@@ -103,7 +104,6 @@ inline bool marked(Cell p) {
     int i = markIndex(p);
     return (gc().markBits[i >> 4] >> (i & 15)) & 1u;
 }
-inline bool isDataTag(Cell c) { return c >= 1 && c < FIRST_TRACED_TAG; }
 
 // Follows the chain of INDIRECT pairs from c (an INDIRECT pair), reversing
 // the links and making each pair INDIRECT_BUSY, to the first cell that is

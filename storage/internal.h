@@ -196,6 +196,9 @@ inline State& state() { return theState; }
 
 // A heap pair that lies inside the installed heap.
 inline bool isHeapPair(Cell c) { return c < 0 && c >= -theState.heap.size; }
+// A tag whose pair holds data in snd, not a cell (INDIRECT's snd, which is
+// a cell, aside: marking deals with indirections first).
+inline bool isDataTag(Cell c) { return c >= 1 && c < FIRST_TRACED_TAG; }
 // The mark-bit words of the heap in use.
 inline int markWordsInUse() { return theState.heap.size / 16 + 1; }
 
